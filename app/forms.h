@@ -1,0 +1,141 @@
+// The forms runtime: windows built from static descriptions, and the few services that event
+// handlers call. It knows no particular window; start-up hands it the window table.
+#pragma once
+
+#include "window_table.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+class QWidget;
+
+namespace forms {
+
+enum class Kind { CommandButton, Label, PictureBox, Image };
+enum class Event { Click };
+
+// A 32-bit colour with red in the low byte, then green, then blue (0x00BBGGRR).
+using Colour = std::uint32_t;
+inline constexpr Colour DefaultColour = 0xFFFFFFFF;
+
+struct Font
+{
+    std::string_view face;
+    double points = 0; // 0: the platform's default font
+    int weight = 400;
+};
+
+enum class Shown { Visible, Hidden };
+enum class Align { Left, Centre };
+
+// Settings that only some controls set; everything else takes the platform's default.
+struct Style
+{
+    Colour fore = DefaultColour;
+    Align align = Align::Left;
+    std::string_view picture = {}; // resource path of the picture a picture box or image holds
+    bool stretch = false; // an image scales its picture to its own size
+};
+
+// One control of a window, in twips relative to the top-left corner of the client area.
+struct Control
+{
+    std::string_view name;
+    Kind kind;
+    std::string_view caption;
+    int left, top, width, height;
+    int tabIndex = -1;
+    Shown shown = Shown::Visible;
+    Font font = {};
+    Style style = {};
+};
+
+// A menu title, followed by the items of its drop-down menu.
+enum class Menu { Title, Item };
+struct MenuEntry
+{
+    std::string_view name;
+    Menu kind;
+    std::string_view caption; // '&' marks the access key
+    std::string_view shortcut; // in QKeySequence's portable text form, e.g. "Ctrl+W"
+};
+
+using Handler = void (*)();
+struct Binding
+{
+    std::string_view control;
+    Event event;
+    Handler handler;
+};
+
+struct WindowDescription
+{
+    std::string_view name;
+    std::string_view caption;
+    int clientWidth, clientHeight; // twips
+    std::span<const Control> controls;
+    std::span<const MenuEntry> menu;
+    std::span<const Binding> bindings;
+};
+
+// The one place where twips become pixels: 1440 twips to the inch.
+int toPixels(int twips, double logicalDpi);
+
+constexpr int occurrences(const WindowDescription &window, std::string_view name)
+{
+    int count = 0;
+    for (const Control &control : window.controls)
+        count += control.name == name ? 1 : 0;
+    for (const MenuEntry &entry : window.menu)
+        count += entry.name == name ? 1 : 0;
+    return count;
+}
+
+// Every name is unique within its window, and every binding names a control or menu entry of its
+// own window and has a handler.
+constexpr bool isConsistent(const WindowDescription &window)
+{
+    for (const Control &control : window.controls)
+        if (occurrences(window, control.name) != 1)
+            return false;
+    for (const MenuEntry &entry : window.menu)
+        if (occurrences(window, entry.name) != 1)
+            return false;
+    for (const Binding &binding : window.bindings)
+        if (occurrences(window, binding.control) != 1 || binding.handler == nullptr)
+            return false;
+    return true;
+}
+
+using WindowTable = std::span<const WindowDescription *const, WindowCount>;
+
+// Owns the live instance of each window of the table, at most one each. Only one runtime exists
+// at a time; the services below act on it.
+class Runtime
+{
+public:
+    explicit Runtime(WindowTable table);
+    ~Runtime();
+    Runtime(const Runtime &) = delete;
+    Runtime &operator=(const Runtime &) = delete;
+
+    // The live instance of a window, or null when it has none.
+    static QWidget *instance(Window window);
+    // A control of a live window, or null.
+    static QWidget *control(Window window, std::string_view name);
+};
+
+// Services for handlers.
+void show(Window window);
+void hide(Window window, std::string_view control);
+void reveal(Window window, std::string_view control);
+void press(Window window, std::string_view button);
+void msgBox(std::string_view prompt);
+[[noreturn]] void end();
+
+// A failed call into the platform: says what failed, on stderr and, where a display exists, in a
+// message box, then ends the program with status 1.
+[[noreturn]] void runtimeError(std::string_view what);
+
+} // namespace forms

@@ -1,0 +1,14 @@
+// What happens before the first window: a display to show it on, and a clean failure without one.
+#pragma once
+
+namespace startup {
+
+// Ends the program with one line on stderr and status 1 when there is no display to connect to,
+// or when the platform fails to start: Qt itself would abort with a core dump.
+void guardPlatform(int argc, char **argv);
+
+// Called once the application object exists: gives back Qt's own message handling, and prints what
+// the platform said while it started.
+void platformStarted();
+
+} // namespace startup

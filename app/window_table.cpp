@@ -1,0 +1,11 @@
+#include "window_table.h"
+
+#include "main_window/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+
+const std::array<const forms::WindowDescription *, WindowCount> windowTable = {
+        &form1::description,
+        &form2::description,
+        &form3::description,
+};

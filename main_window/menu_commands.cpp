@@ -1,0 +1,23 @@
+#include "menu_commands.h"
+
+#include "app/forms.h"
+
+namespace menu_commands {
+
+void ExitItem_Click()
+{
+    forms::msgBox("Obrigado por perder tempo com isso.");
+    forms::end();
+}
+
+void HelpItem_Click()
+{
+    forms::msgBox("Clique nos botões ANTA!");
+}
+
+void SobreItem_Click()
+{
+    forms::show(Window::Form3);
+}
+
+} // namespace menu_commands

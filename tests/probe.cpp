@@ -1,0 +1,118 @@
+// A program on the forms runtime that the tests start as a separate process, to watch what only a
+// whole process shows: how it ends, and how it fails. Usage: probe SCENARIO [ARGUMENT]
+#include "app/forms.h"
+#include "app/window_table.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string pictureArgument;
+
+void endNow()
+{
+    std::puts("ending");
+    std::fflush(stdout);
+    forms::end();
+    std::puts("after end");
+}
+
+void hideUnknown()
+{
+    forms::hide(Window::Form1, "c11");
+    std::puts("after hide");
+}
+
+void neverRuns()
+{
+    std::puts("handler ran after end");
+}
+
+constexpr forms::Control buttons[] = {
+        {"Command1", forms::Kind::CommandButton, "Fim", 120, 120, 1215, 495, 0},
+        {"Command2", forms::Kind::CommandButton, "Esconder", 120, 720, 1215, 495, 1},
+};
+constexpr forms::Binding bindings[] = {
+        {"Command1", forms::Event::Click, &endNow},
+        {"Command2", forms::Event::Click, &hideUnknown},
+};
+constexpr forms::Binding strayBindings[] = {
+        {"Command1", forms::Event::Click, &endNow},
+        {"Command9", forms::Event::Click, &endNow},
+};
+constexpr forms::Binding lateBindings[] = {
+        {"Command1", forms::Event::Click, &neverRuns},
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    const std::string scenario = argc > 1 ? argv[1] : "";
+    pictureArgument = argc > 2 ? argv[2] : ":/resources/reward.jpg";
+
+    forms::WindowDescription main = {"Form1", "Sonda", 3000, 3000, buttons, {}, bindings};
+    forms::WindowDescription other = {"Form2", "Outra", 3000, 3000, buttons, {}, lateBindings};
+    const forms::Control picture[] = {
+            {"Picture1",
+             forms::Kind::PictureBox,
+             "",
+             0,
+             0,
+             1500,
+             1500,
+             -1,
+             forms::Shown::Visible,
+             {},
+             {.picture = pictureArgument}},
+    };
+    forms::WindowDescription withPicture = {"Form3", "Figura", 3000, 3000, picture, {}, {}};
+    if (scenario == "stray-binding")
+        main.bindings = strayBindings;
+    std::array<const forms::WindowDescription *, WindowCount> table = {&main, &other, &withPicture};
+
+    forms::Runtime runtime(table);
+    forms::show(Window::Form1);
+    if (scenario == "end") {
+        forms::show(Window::Form2);
+        forms::show(Window::Form3);
+        for (Window window : {Window::Form1, Window::Form2, Window::Form3})
+            QObject::connect(forms::Runtime::instance(window), &QObject::destroyed,
+                             [window] { std::printf("destroyed Form%d\n", int(window) + 1); });
+        // A click that is still on its way when the program ends must reach no handler.
+        QTimer::singleShot(0, [] {
+            if (auto *late = forms::Runtime::control(Window::Form2, "Command1"))
+                QMetaObject::invokeMethod(late, "click", Qt::QueuedConnection);
+            forms::press(Window::Form1, "Command1");
+        });
+    } else if (scenario == "unknown-control") {
+        QTimer::singleShot(0, [] { forms::press(Window::Form1, "Command2"); });
+    } else if (scenario == "picture") {
+        forms::show(Window::Form3);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    } else if (scenario == "close-in-turn") {
+        // Closing the main window leaves the program running while another window is open; closing
+        // that one ends it.
+        forms::show(Window::Form2);
+        QTimer::singleShot(0, [] {
+            forms::Runtime::instance(Window::Form1)->close();
+            std::puts("main window closed");
+        });
+        QTimer::singleShot(200, [] {
+            std::puts("still running");
+            forms::Runtime::instance(Window::Form2)->close();
+        });
+    } else if (scenario == "hide-in-unloaded") {
+        QTimer::singleShot(0, [] { forms::hide(Window::Form2, "Command1"); });
+    }
+    const int status = QApplication::exec();
+    std::puts("event loop ended");
+    return status;
+}

@@ -1,0 +1,95 @@
+// What the in-process tests share: a running program, clicks that take the path of a user's click,
+// and a watch for the message boxes that handlers put up.
+#pragma once
+
+#include "app/forms.h"
+#include "app/window_table.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace support {
+
+// The program as start-up leaves it: the runtime over the real window table, the main window shown.
+class Program
+{
+public:
+    Program() : runtime(std::make_unique<forms::Runtime>(windowTable))
+    {
+        forms::show(Window::Form1);
+    }
+
+    static QWidget *window(Window which) { return forms::Runtime::instance(which); }
+
+    static QWidget *control(Window which, const char *name)
+    {
+        return forms::Runtime::control(which, name);
+    }
+
+    static QAbstractButton *button(const char *name)
+    {
+        return qobject_cast<QAbstractButton *>(control(Window::Form1, name));
+    }
+
+private:
+    std::unique_ptr<forms::Runtime> runtime;
+};
+
+// A click that the platform delivers to the window under the pointer, as a real one: it misses
+// hidden controls and is refused by a window blocked behind a modal box.
+inline void click(QWidget *widget, QPoint at = {})
+{
+    QWidget *top = widget->window();
+    const QPoint local = at.isNull() ? widget->rect().center() : at;
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, local));
+}
+
+// The photo buttons of the main window that show, by name.
+inline QStringList visiblePhotoButtons()
+{
+    QStringList names;
+    for (QPushButton *button : Program::window(Window::Form1)->findChildren<QPushButton *>())
+        if (button->isVisible())
+            names << button->objectName();
+    return names;
+}
+
+// Runs `act`, which is expected to put up a modal message box; `inspect` sees the box while it is
+// up and must dismiss it. Fails, rather than hangs, when no box comes.
+inline bool withMessageBox(const std::function<void()> &act,
+                           const std::function<void(QMessageBox *)> &inspect)
+{
+    bool seen = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            watch.stop();
+            seen = true;
+            inspect(box);
+        }
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        watch.stop();
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    watch.start();
+    giveUp.start(5000);
+    act();
+    watch.stop();
+    return seen;
+}
+
+} // namespace support

@@ -1,0 +1,196 @@
+// The chase as a user plays it: clicks through the window, one photo button showing at a time, and
+// the reward window at the end; with the rules that keep at most one instance of each window.
+#include "support.h"
+
+#include <QLabel>
+#include <QMainWindow>
+
+using support::click;
+using support::Program;
+using support::visiblePhotoButtons;
+
+namespace {
+
+// What the user sees after each click: the one button that shows, and its cell (column, row).
+struct Step
+{
+    const char *button;
+    int column, row;
+};
+constexpr Step walk[] = {
+        {"c1", 1, 1},  {"c3", 3, 5},  {"c4", 2, 4},  {"c5", 4, 4},  {"c6", 1, 5},  {"c7", 4, 5},
+        {"c8", 4, 3},  {"c9", 3, 3},  {"c10", 1, 6}, {"c12", 4, 1}, {"c13", 3, 2}, {"c14", 2, 6},
+        {"c15", 3, 1}, {"c16", 2, 5}, {"c17", 2, 2}, {"c18", 4, 6}, {"c19", 4, 2}, {"c20", 1, 4},
+        {"c21", 1, 2}, {"c22", 2, 1}, {"c23", 3, 6}, {"c24", 1, 3}, {"c25", 3, 4},
+};
+
+QRect cell(int column, int row)
+{
+    return QRect(24 + (column - 1) * 104, 88 + (row - 1) * 56, 81, 33);
+}
+
+// Clicks the visible button, as the user would, `clicks` times from the start.
+void play(int clicks)
+{
+    for (int i = 0; i < clicks; ++i)
+        click(Program::button(
+                walk[std::min<std::size_t>(std::size_t(i), std::size(walk) - 1)].button));
+}
+
+int rewardWindows()
+{
+    int count = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == "Obrigado por perder tempo com isso.")
+            ++count;
+    return count;
+}
+
+} // namespace
+
+class Chase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { program = std::make_unique<Program>(); }
+    void cleanup()
+    {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void walkShowsOneButtonAtATime_data();
+    void walkShowsOneButtonAtATime();
+    void twentyThirdClickOpensTheReward();
+    void lastButtonShowsTheOneRewardWindowAgain();
+    void closedRewardWindowComesBackFresh();
+    void aClickMissesAHiddenButton();
+    void pressingAHiddenButtonRunsItsHandler();
+    void resizingMovesNothing();
+    void closingTheMainWindowKeepsTheRewardWindow();
+
+private:
+    std::unique_ptr<Program> program;
+};
+
+void Chase::walkShowsOneButtonAtATime_data()
+{
+    QTest::addColumn<int>("clicks");
+    for (int clicks = 0; clicks < int(std::size(walk)); ++clicks)
+        QTest::addRow("%d clicks: %s", clicks, walk[clicks].button) << clicks;
+}
+
+void Chase::walkShowsOneButtonAtATime()
+{
+    QFETCH(int, clicks);
+    QStringList shown;
+    for (int i = 0; i < clicks; ++i) {
+        shown << visiblePhotoButtons();
+        click(Program::button(walk[i].button));
+    }
+    const Step &now = walk[clicks];
+    QCOMPARE(visiblePhotoButtons(), QStringList {now.button});
+    QCOMPARE(Program::button(now.button)->geometry(), cell(now.column, now.row));
+    QVERIFY(!shown.contains("c2"));
+    QCOMPARE(rewardWindows(), 0);
+}
+
+void Chase::twentyThirdClickOpensTheReward()
+{
+    play(22);
+    QCOMPARE(visiblePhotoButtons(), QStringList {"c25"});
+    QCOMPARE(Program::window(Window::Form2), nullptr);
+    click(Program::button("c25"));
+    QWidget *reward = Program::window(Window::Form2);
+    QVERIFY(reward != nullptr && reward->isVisible());
+    QCOMPARE(QApplication::activeWindow(), reward);
+    // Nothing is hidden by the last click, and the main window stays usable.
+    QCOMPARE(visiblePhotoButtons(), QStringList {"c25"});
+    QVERIFY(!Program::window(Window::Form1)->isHidden());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void Chase::lastButtonShowsTheOneRewardWindowAgain()
+{
+    play(23);
+    QPointer<QWidget> first = Program::window(Window::Form2);
+    for (int i = 0; i < 5; ++i) {
+        Program::window(Window::Form1)->activateWindow();
+        click(Program::button("c25"));
+        QCOMPARE(Program::window(Window::Form2), first.data());
+        QCOMPARE(rewardWindows(), 1);
+        QCOMPARE(QApplication::activeWindow(), first.data());
+    }
+}
+
+void Chase::closedRewardWindowComesBackFresh()
+{
+    play(23);
+    QPointer<QWidget> first = Program::window(Window::Form2);
+    const QImage looked = first->grab().toImage();
+    QVERIFY(first->close());
+    QCOMPARE(Program::window(Window::Form2), nullptr);
+    // Clicked again before the closed window is even deleted: a new one all the same.
+    click(Program::button("c25"));
+    QWidget *second = Program::window(Window::Form2);
+    QVERIFY(second != nullptr && second != first.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+    QCOMPARE(rewardWindows(), 1);
+    QCOMPARE(second->grab().toImage(), looked);
+}
+
+void Chase::aClickMissesAHiddenButton()
+{
+    // c2's cell, which the chase never uses: a click there lands on the window's background.
+    click(Program::window(Window::Form1)->findChild<QWidget *>("client"), cell(2, 3).center());
+    QCOMPARE(visiblePhotoButtons(), QStringList {"c1"});
+    play(1);
+    // c1's cell, now empty.
+    click(Program::window(Window::Form1)->findChild<QWidget *>("client"), cell(1, 1).center());
+    QCOMPARE(visiblePhotoButtons(), QStringList {"c3"});
+}
+
+void Chase::pressingAHiddenButtonRunsItsHandler()
+{
+    // c2 is hidden when c1 presses it, and its handler runs all the same: c3 shows.
+    QVERIFY(!Program::button("c2")->isVisible());
+    forms::press(Window::Form1, "c9");
+    QVERIFY(!Program::button("c9")->isVisible());
+    QVERIFY(Program::button("c10")->isVisible());
+    forms::press(Window::Form1, "c25");
+    QVERIFY(Program::window(Window::Form2) != nullptr);
+}
+
+void Chase::resizingMovesNothing()
+{
+    play(20); // c23, in column 3 of the last row
+    QWidget *main = Program::window(Window::Form1);
+    QAbstractButton *button = Program::button("c23");
+    const QRect before = button->geometry();
+    main->resize(200, 150);
+    QCOMPARE(button->geometry(), before);
+    QVERIFY(button->visibleRegion().isEmpty());
+    main->resize(444, 406 + main->findChild<QWidget *>("client")->y());
+    QCOMPARE(button->geometry(), before);
+    QVERIFY(!button->visibleRegion().isEmpty());
+    click(button);
+    QCOMPARE(visiblePhotoButtons(), QStringList {"c24"});
+}
+
+void Chase::closingTheMainWindowKeepsTheRewardWindow()
+{
+    play(23);
+    QVERIFY(Program::window(Window::Form1)->close());
+    QCOMPARE(Program::window(Window::Form1), nullptr);
+    QVERIFY(Program::window(Window::Form2)->isVisible());
+    // The window closed is destroyed; the program goes on with the other one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(tops.begin(), tops.end(), [](QWidget *top) { return top->isVisible(); }),
+             1);
+    QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+}
+
+QTEST_MAIN(Chase)
+#include "tst_chase.moc"

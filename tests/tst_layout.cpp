@@ -1,0 +1,251 @@
+// The windows as the user sees them at 96 dpi: their sizes, every control's place, the captions and
+// their fonts; and the conversion from twips at other densities.
+#include "support.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTextLayout>
+
+using support::Program;
+
+namespace {
+
+// The grid of photo buttons, row by row, left to right.
+constexpr const char *grid[6][4] = {
+        {"c1", "c22", "c15", "c12"}, {"c21", "c17", "c13", "c19"}, {"c24", "c2", "c9", "c8"},
+        {"c20", "c4", "c25", "c5"},  {"c6", "c16", "c3", "c7"},    {"c10", "c14", "c23", "c18"},
+};
+constexpr int columnLeft[4] = {24, 128, 232, 336};
+constexpr int rowTop[6] = {88, 144, 200, 256, 312, 368};
+
+// How many lines a label's text takes when laid out in its width with its font.
+int wrappedLines(const QLabel *label, QStringList *lines = nullptr)
+{
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option(label->alignment());
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->width());
+        if (lines != nullptr)
+            *lines << label->text().mid(line.textStart(), line.textLength());
+        ++count;
+    }
+    layout.endLayout();
+    return count;
+}
+
+} // namespace
+
+class Layout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { program = std::make_unique<Program>(); }
+    void cleanup() { program.reset(); }
+    void twipsToPixels_data();
+    void twipsToPixels();
+    void windows_data();
+    void windows();
+    void photoButtonsFillTheGrid();
+    void onlyTheFirstButtonShowsAtStart();
+    void headlineShowsInTwoLinesInsideItsLabel();
+    void captionsFitTheirControls();
+    void rewardWindowControls();
+    void aboutWindowControls();
+    void keyboardOrderFollowsTheGrid();
+
+private:
+    std::unique_ptr<Program> program;
+};
+
+void Layout::twipsToPixels_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("15 twips a pixel at 96 dpi") << 15 << 96.0 << 1;
+    QTest::newRow("main window width at 96 dpi") << 6660 << 96.0 << 444;
+    QTest::newRow("button width at 96 dpi") << 1215 << 96.0 << 81;
+    QTest::newRow("button width at 144 dpi, half up") << 1215 << 144.0 << 122;
+    QTest::newRow("button height at 144 dpi") << 495 << 144.0 << 50;
+    QTest::newRow("main window width at 144 dpi") << 6660 << 144.0 << 666;
+    QTest::newRow("button width at 192 dpi") << 1215 << 192.0 << 162;
+    QTest::newRow("reward window height at 192 dpi") << 6900 << 192.0 << 920;
+    QTest::newRow("an inch at any dpi") << 1440 << 120.0 << 120;
+    QTest::newRow("nothing") << 0 << 192.0 << 0;
+}
+
+void Layout::twipsToPixels()
+{
+    QFETCH(int, twips);
+    QFETCH(double, dpi);
+    QFETCH(int, pixels);
+    QCOMPARE(forms::toPixels(twips, dpi), pixels);
+}
+
+void Layout::windows_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("hasMenuBar");
+    QTest::newRow("main") << int(Window::Form1) << "Fervolino 1.0" << QSize(444, 406) << true;
+    QTest::newRow("reward") << int(Window::Form2) << "Obrigado por perder tempo com isso."
+                            << QSize(455, 460) << false;
+    QTest::newRow("about") << int(Window::Form3) << "Sobre" << QSize(357, 452) << false;
+}
+
+void Layout::windows()
+{
+    QFETCH(int, which);
+    QFETCH(QString, caption);
+    QFETCH(QSize, client);
+    QFETCH(bool, hasMenuBar);
+    forms::show(Window(which));
+    auto *window = qobject_cast<QMainWindow *>(Program::window(Window(which)));
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->centralWidget()->size(), client);
+    QCOMPARE(window->menuWidget() != nullptr, hasMenuBar);
+    // The menu bar lies above the client area and adds to the window's height.
+    const int menuHeight = hasMenuBar ? window->menuWidget()->height() : 0;
+    QCOMPARE(window->size(), client + QSize(0, menuHeight));
+    QCOMPARE(window->centralWidget()->y(), menuHeight);
+    QVERIFY(!window->windowIcon().isNull());
+    QVERIFY(window->windowIcon().availableSizes().contains(QSize(16, 16)));
+    QVERIFY(window->windowIcon().availableSizes().contains(QSize(32, 32)));
+    // An ordinary top-level window that the user can resize.
+    QCOMPARE(window->windowType(), Qt::Window);
+    QVERIFY(window->minimumWidth() < client.width() && window->minimumHeight() < client.height());
+    QVERIFY(window->maximumWidth() > client.width());
+}
+
+void Layout::photoButtonsFillTheGrid()
+{
+    QStringList seen;
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const char *name = grid[row][column];
+            QAbstractButton *button = Program::button(name);
+            QVERIFY2(button != nullptr, name);
+            QCOMPARE(button->geometry(), QRect(columnLeft[column], rowTop[row], 81, 33));
+            QCOMPARE(button->text(), QString(row == 0 && column == 0 ? "Ver Foto" : "Ver foto"));
+            seen << name;
+        }
+    const QList<QPushButton *> all = Program::window(Window::Form1)->findChildren<QPushButton *>();
+    QCOMPARE(all.size(), 24);
+    QVERIFY(!seen.contains("c11"));
+    QCOMPARE(Program::control(Window::Form1, "c11"), nullptr);
+}
+
+void Layout::onlyTheFirstButtonShowsAtStart()
+{
+    QCOMPARE(support::visiblePhotoButtons(), QStringList {"c1"});
+}
+
+void Layout::headlineShowsInTwoLinesInsideItsLabel()
+{
+    auto *headline = qobject_cast<QLabel *>(Program::control(Window::Form1, "Label1"));
+    QVERIFY(headline != nullptr);
+    QCOMPARE(headline->geometry(), QRect(24, 16, 393, 57));
+    QCOMPARE(headline->text(), QString("Clique no botão abaixo para ver as fotos mais quentes que "
+                                       "já foram feitas!!!!!"));
+    QCOMPARE(headline->palette().color(QPalette::WindowText), QColor(192, 64, 0));
+    QVERIFY(headline->alignment().testFlag(Qt::AlignHCenter));
+    QVERIFY(headline->wordWrap());
+
+    // The face that the program really gets, at 18 pt: 24 px at 96 dpi, bold or heavier.
+    const QFontInfo resolved(headline->font());
+    QCOMPARE(resolved.pixelSize(), 24);
+    QVERIFY2(resolved.weight() >= QFont::Bold, qPrintable(resolved.family()));
+    QCOMPARE(wrappedLines(headline), 2);
+    const QRect drawn = headline->fontMetrics().boundingRect(
+            headline->contentsRect(), int(headline->alignment()) | Qt::TextWordWrap,
+            headline->text());
+    QVERIFY2(drawn.height() <= headline->height(),
+             qPrintable(QString("%1 needs %2 px").arg(resolved.family()).arg(drawn.height())));
+    QVERIFY(drawn.width() <= headline->width());
+}
+
+void Layout::captionsFitTheirControls()
+{
+    forms::show(Window::Form2);
+    for (QPushButton *button : Program::window(Window::Form1)->findChildren<QPushButton *>()) {
+        const QFontInfo resolved(button->font());
+        QCOMPARE(resolved.pixelSize(), 11); // 8.25 pt
+        QVERIFY(button->sizeHint().width() <= button->width());
+        QVERIFY(button->fontMetrics().height() < button->height());
+    }
+    auto *title = qobject_cast<QLabel *>(Program::control(Window::Form2, "Label1"));
+    QCOMPARE(wrappedLines(title), 1);
+    QVERIFY(QFontInfo(title->font()).bold());
+    QCOMPARE(QFontInfo(title->font()).pixelSize(), 32); // 24 pt
+}
+
+void Layout::rewardWindowControls()
+{
+    forms::show(Window::Form2);
+    auto *picture = qobject_cast<QLabel *>(Program::control(Window::Form2, "Picture1"));
+    auto *title = qobject_cast<QLabel *>(Program::control(Window::Form2, "Label1"));
+    QVERIFY(picture != nullptr && title != nullptr);
+    QCOMPARE(picture->geometry(), QRect(104, 56, 233, 385));
+    QCOMPARE(title->geometry(), QRect(0, 16, 425, 57));
+    QCOMPARE(title->text(), QString("Parabéns Trombilo!!!!"));
+    QVERIFY(title->alignment().testFlag(Qt::AlignHCenter));
+    QVERIFY(title->alignment().testFlag(Qt::AlignTop));
+
+    // The picture at its natural size from the box's top-left corner, not scaled; the box is drawn
+    // over the label where the two overlap, and the label's text stays clear of the picture.
+    QCOMPARE(picture->pixmap().size(), QSize(231, 409));
+    QVERIFY(!picture->hasScaledContents());
+    QCOMPARE(picture->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    const QWidget *client = picture->parentWidget();
+    QVERIFY(client->children().indexOf(picture) > client->children().indexOf(title));
+    QCOMPARE(client->childAt(200, 65), picture);
+    QVERIFY(16 + title->fontMetrics().height() <= 56);
+}
+
+void Layout::aboutWindowControls()
+{
+    forms::show(Window::Form3);
+    auto *image = qobject_cast<QLabel *>(Program::control(Window::Form3, "Image1"));
+    auto *credits = qobject_cast<QLabel *>(Program::control(Window::Form3, "Label1"));
+    QVERIFY(image != nullptr && credits != nullptr);
+    QCOMPARE(image->geometry(), QRect(40, 96, 257, 369));
+    QCOMPARE(credits->geometry(), QRect(8, 8, 345, 81));
+    QVERIFY(!credits->geometry().intersects(image->geometry()));
+    // Stretched to the control's exact size, proportions not kept.
+    QVERIFY(image->hasScaledContents());
+    QCOMPARE(image->pixmap().size(), QSize(226, 400));
+    QCOMPARE(QFontInfo(credits->font()).pointSizeF(), 9.75);
+}
+
+void Layout::keyboardOrderFollowsTheGrid()
+{
+    QWidget *main = Program::window(Window::Form1);
+    for (QPushButton *button : main->findChildren<QPushButton *>())
+        button->setVisible(true);
+    QStringList order;
+    QWidget *widget = Program::button("c1");
+    for (int i = 0; i < 24; ++i) {
+        order << widget->objectName();
+        widget = widget->nextInFocusChain();
+        while (qobject_cast<QPushButton *>(widget) == nullptr)
+            widget = widget->nextInFocusChain();
+    }
+    QStringList expected;
+    for (const auto &row : grid)
+        for (const char *name : row)
+            if (QString(name) != "c25")
+                expected << name;
+    expected << "c25";
+    QCOMPARE(order, expected);
+}
+
+QTEST_MAIN(Layout)
+#include "tst_layout.moc"
