@@ -3,7 +3,10 @@
 #include "app/forms.h"
 #include "app/window_table.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,32 +63,48 @@ int main(int argc, char **argv)
 
     forms::WindowDescription main = {"Form1", "Sonda", 3000, 3000, buttons, {}, bindings};
     forms::WindowDescription other = {"Form2", "Outra", 3000, 3000, buttons, {}, lateBindings};
+    const forms::Style pictureStyle = {.picture = pictureArgument};
     const forms::Control picture[] = {
-            {"Picture1",
-             forms::Kind::PictureBox,
-             "",
-             0,
-             0,
-             1500,
-             1500,
-             -1,
-             forms::Shown::Visible,
-             {},
-             {.picture = pictureArgument}},
+            {"Picture1", forms::Kind::PictureBox, "", 0, 0, 1500, 1500, -1, {}, {}, pictureStyle},
     };
     forms::WindowDescription withPicture = {"Form3", "Figura", 3000, 3000, picture, {}, {}};
     if (scenario == "stray-binding")
         main.bindings = strayBindings;
     std::array<const forms::WindowDescription *, WindowCount> table = {&main, &other, &withPicture};
+    if (scenario == "exit-command")
+        table = windowTable;
 
     forms::Runtime runtime(table);
     forms::show(Window::Form1);
-    if (scenario == "end") {
+    if (scenario == "end" || scenario == "exit-command") {
         forms::show(Window::Form2);
         forms::show(Window::Form3);
         for (Window window : {Window::Form1, Window::Form2, Window::Form3})
             QObject::connect(forms::Runtime::instance(window), &QObject::destroyed,
                              [window] { std::printf("destroyed Form%d\n", int(window) + 1); });
+    }
+    if (scenario == "exit-command") {
+        // The Exit command, chosen with every window open: its box, answered, then the end.
+        auto *watch = new QTimer;
+        QObject::connect(watch, &QTimer::timeout, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            std::printf("box: %s: %s\n", qUtf8Printable(box->windowTitle()),
+                        qUtf8Printable(box->text()));
+            int boxes = 0;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                boxes += qobject_cast<QMessageBox *>(top) != nullptr && top->isVisible() ? 1 : 0;
+            std::printf("boxes up: %d\n", boxes);
+            std::fflush(stdout);
+            box->button(QMessageBox::Ok)->click();
+        });
+        watch->start(10);
+        QTimer::singleShot(0, [] {
+            forms::Runtime::instance(Window::Form1)->findChild<QAction *>("ExitItem")->trigger();
+            std::puts("after the Exit command");
+        });
+    } else if (scenario == "end") {
         // A click that is still on its way when the program ends must reach no handler.
         QTimer::singleShot(0, [] {
             if (auto *late = forms::Runtime::control(Window::Form2, "Command1"))

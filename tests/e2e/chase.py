@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""End to end: the real program on a real X server, played with real clicks at the buttons'
+places, checked from screenshots. Usage: chase.py FERVOLINO"""
+
+import sys
+import time
+
+from desktop import Desktop, Failure, MAIN_TITLE, MainWindow, REWARD_TITLE, expect
+
+# The cell (column, row) of each button in the order in which the chase shows them.
+WALK = [("c1", 1, 1), ("c3", 3, 5), ("c4", 2, 4), ("c5", 4, 4), ("c6", 1, 5), ("c7", 4, 5),
+        ("c8", 4, 3), ("c9", 3, 3), ("c10", 1, 6), ("c12", 4, 1), ("c13", 3, 2), ("c14", 2, 6),
+        ("c15", 3, 1), ("c16", 2, 5), ("c17", 2, 2), ("c18", 4, 6), ("c19", 4, 2), ("c20", 1, 4),
+        ("c21", 1, 2), ("c22", 2, 1), ("c23", 3, 6), ("c24", 1, 3), ("c25", 3, 4)]
+
+HEADLINE_RED = (192, 64, 0)
+
+
+def main(fervolino):
+    desktop = Desktop()
+    try:
+        program = desktop.start([fervolino])
+        main_window = MainWindow(desktop)
+        shot = desktop.shot()
+        headline = shot.colours(main_window.left + 24, main_window.top + 16, 393, 57)
+        expect(HEADLINE_RED in headline, "the headline is not drawn in its red")
+
+        for number, (name, column, row) in enumerate(WALK, start=1):
+            showing = main_window.wait_for_buttons([(column, row)])
+            expect(showing == [(column, row)],
+                   f"before click {number}: expected {name} alone in {(column, row)}, "
+                   f"saw buttons in {showing}")
+            expect(not desktop.windows(REWARD_TITLE), f"a reward window before click {number}")
+            main_window.click_cell(column, row)
+        print("23 clicks walked the chain, one button at a time, c2's cell never used")
+
+        reward = desktop.wait_for(REWARD_TITLE)[0]
+        left, top, width, height = desktop.geometry(reward)
+        expect((width, height) == (455, 460), f"reward window is {width} x {height}")
+        # Its picture box, clipped at its right edge: 231 px of picture, then 2 px of window.
+        shot = desktop.shot()
+        picture_row = shot.colours(left + 104, top + 56 + 200, 231, 1)
+        strip = shot.colours(left + 104 + 231, top + 56 + 100, 2, 200)
+        expect(len(picture_row) > 20, "the reward picture does not show")
+        expect(len(strip) == 1, "the strip right of the reward picture is not empty")
+
+        # Without a window manager every window opens at the same place: move the reward window
+        # aside, so that c25 can be clicked again.
+        desktop.move(reward, main_window.left + 500, 0)
+        for _ in range(3):
+            main_window.click_cell(3, 4)
+            time.sleep(0.2)
+            expect(len(desktop.wait_for(REWARD_TITLE)) == 1, "a second reward window")
+        expect(main_window.buttons_showing(desktop.shot()) == [(3, 4)], "c25 moved or vanished")
+
+        desktop.close(reward)
+        desktop.wait_for(REWARD_TITLE, count=0)
+        main_window.click_cell(3, 4)
+        reward = desktop.wait_for(REWARD_TITLE)[0]
+        print("c25 brings back the one reward window, and a fresh one once it was closed")
+
+        # Closing the main window leaves the program running with the reward window; closing that
+        # one ends it.
+        desktop.close(main_window.window)
+        desktop.wait_for(MAIN_TITLE, count=0)
+        time.sleep(0.5)
+        expect(program.poll() is None, "the program ended with the reward window still open")
+        desktop.close(reward)
+        status = program.wait(timeout=10)
+        expect(status == 0, f"the program ended with status {status}")
+        print("closing the last window ended the program with status 0")
+        return 0
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        desktop.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

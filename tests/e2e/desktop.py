@@ -1,0 +1,226 @@
+"""A private X server for driving the real program as a user does: real windows, real input
+through xdotool, and screenshots to check what shows."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, Xatom, display as xdisplay, protocol
+
+# The main window's client area at 96 dpi, in pixels, and its grid of photo buttons.
+CLIENT_WIDTH, CLIENT_HEIGHT = 444, 406
+COLUMN_LEFT = (24, 128, 232, 336)
+ROW_TOP = (88, 144, 200, 256, 312, 368)
+BUTTON_WIDTH, BUTTON_HEIGHT = 81, 33
+
+MAIN_TITLE = "Fervolino 1.0"
+REWARD_TITLE = "Obrigado por perder tempo com isso."
+ABOUT_TITLE = "Sobre"
+BOX_TITLE = "Fervolino"
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Shot:
+    """A screenshot of the whole screen, taken by ImageMagick's import."""
+
+    def __init__(self, disp, width, height):
+        self.raw = subprocess.run(["import", "-display", disp, "-window", "root", "-depth", "8",
+                                   "rgb:-"], check=True, capture_output=True).stdout
+        self.width, self.height = width, height
+        expect(len(self.raw) == width * height * 3, "a screenshot of the wrong size")
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.raw[at:at + 3])
+
+    def colours(self, left, top, width, height):
+        return {self.pixel(x, y) for y in range(top, top + height)
+                for x in range(left, left + width)}
+
+    def plain(self, left, top, width, height, colour):
+        """Whether a rectangle holds nothing but one colour."""
+        line = bytes(colour) * width
+        for y in range(top, top + height):
+            at = (y * self.width + left) * 3
+            if self.raw[at:at + width * 3] != line:
+                return False
+        return True
+
+
+class Desktop:
+    """An Xvfb server of our own, with no window manager."""
+
+    def __init__(self, width=1280, height=1024):
+        self.runtime = tempfile.mkdtemp(prefix="fervolino-e2e-")
+        os.chmod(self.runtime, 0o700)
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        expect(number.strip().isdigit(), "Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+        self.width, self.height = width, height
+        self.x = xdisplay.Display(self.name)
+        self.programs = []
+        self.pointer = None
+
+    def environment(self, extra=None):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR")}
+        env.update(DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime)
+        env.update(extra or {})
+        return env
+
+    def start(self, argv, extra_env=None):
+        program = subprocess.Popen(argv, env=self.environment(extra_env),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.programs.append(program)
+        return program
+
+    # Windows -----------------------------------------------------------------------------
+
+    def windows(self, title):
+        """The mapped top-level windows with this title."""
+        found = []
+        for child in self.x.screen().root.query_tree().children:
+            try:
+                if child.get_attributes().map_state != X.IsViewable:
+                    continue
+                name = child.get_full_property(self.x.intern_atom("_NET_WM_NAME"),
+                                               self.x.intern_atom("UTF8_STRING"))
+                text = name.value.decode() if name else child.get_wm_name()
+            except Exception:  # a window that went away while we looked
+                continue
+            if text == title:
+                found.append(child)
+        return found
+
+    def wait_for(self, title, count=1, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.windows(title)
+            if len(found) == count:
+                return found
+            time.sleep(0.02)
+        raise Failure(f"expected {count} window(s) titled {title!r}, "
+                      f"found {len(self.windows(title))}")
+
+    def geometry(self, window):
+        """Left, top, width and height of a window on the screen."""
+        g = window.get_geometry()
+        at = window.translate_coords(self.x.screen().root, 0, 0)
+        return -at.x, -at.y, g.width, g.height
+
+    def move(self, window, left, top):
+        window.configure(x=left, y=top)
+        self.x.sync()
+
+    def close(self, window):
+        """Asks the window to close, as a window manager's close box does."""
+        protocols = self.x.intern_atom("WM_PROTOCOLS")
+        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event)
+        self.x.sync()
+
+    # Input and screenshots ---------------------------------------------------------------
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], check=True, env=self.environment())
+
+    def click(self, x, y):
+        # xdotool's --sync waits for the pointer to move, and so hangs when it is there already.
+        if (x, y) == self.pointer:
+            self.xdotool("click", "1")
+        else:
+            self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+        self.pointer = (x, y)
+
+    def focus(self, window):
+        self.xdotool("windowfocus", "--sync", str(window.id))
+
+    def keys(self, *keys):
+        self.xdotool("key", "--delay", "30", *keys)
+
+    def shot(self):
+        return Shot(self.name, self.width, self.height)
+
+    def save(self, path, left, top, width, height):
+        subprocess.run(["import", "-display", self.name, "-window", "root", "-crop",
+                        f"{width}x{height}+{left}+{top}", "+repage", "-strip",
+                        "-define", "png:exclude-chunks=date,time", path], check=True)
+
+    def stop(self):
+        for program in self.programs:
+            if program.poll() is None:
+                program.kill()
+            program.wait()
+        self.x.close()
+        self.server.terminate()
+        try:
+            self.server.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class MainWindow:
+    """The main window of a running program, seen from outside."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.window = desktop.wait_for(MAIN_TITLE)[0]
+        left, top, width, height = desktop.geometry(self.window)
+        expect(width == CLIENT_WIDTH, f"main window is {width} px wide")
+        # The menu bar takes what the window has above its client area.
+        self.menu_height = height - CLIENT_HEIGHT
+        expect(10 < self.menu_height < 40, f"menu bar of {self.menu_height} px")
+        self.left, self.top = left, top + self.menu_height
+
+    def cell(self, column, row):
+        """The screen rectangle of a cell of the grid, columns and rows from 1."""
+        return (self.left + COLUMN_LEFT[column - 1], self.top + ROW_TOP[row - 1],
+                BUTTON_WIDTH, BUTTON_HEIGHT)
+
+    def buttons_showing(self, shot):
+        """The cells (column, row) in which a button shows: anything but plain background."""
+        background = shot.pixel(self.left + 4, self.top + CLIENT_HEIGHT - 4)
+        showing = []
+        for row in range(1, 7):
+            for column in range(1, 5):
+                if not shot.plain(*self.cell(column, row), background):
+                    showing.append((column, row))
+        return showing
+
+    def click_cell(self, column, row):
+        left, top, width, height = self.cell(column, row)
+        self.desktop.click(left + width // 2, top + height // 2)
+
+    def wait_for_buttons(self, expected, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while True:
+            showing = self.buttons_showing(self.desktop.shot())
+            if showing == expected or time.monotonic() > deadline:
+                return showing
+            time.sleep(0.02)

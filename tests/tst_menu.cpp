@@ -1,0 +1,291 @@
+// The main window's menu bar and its three commands, by menu and by shortcut; their message boxes;
+// and the About window they open.
+#include "support.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTextLayout>
+
+using support::click;
+using support::Program;
+using support::visiblePhotoButtons;
+
+namespace {
+
+QMenuBar *menuBar()
+{
+    return qobject_cast<QMainWindow *>(Program::window(Window::Form1))->menuBar();
+}
+
+QAction *item(const char *name)
+{
+    return Program::window(Window::Form1)->findChild<QAction *>(name);
+}
+
+// A shortcut typed into the main window, once the window system has made it the active window.
+void shortcut(Qt::Key key)
+{
+    QWidget *main = Program::window(Window::Form1);
+    if (QApplication::activeModalWidget() == nullptr) {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
+    QTest::keyClick(main, key, Qt::ControlModifier);
+}
+
+// Opens a menu title and clicks an item of it, as a user does with the mouse.
+void choose(const char *title, const char *name)
+{
+    auto *menu = Program::window(Window::Form1)->findChild<QMenu *>(title);
+    QMenuBar *bar = menuBar();
+    QTest::mouseClick(bar->window()->windowHandle(), Qt::LeftButton, {},
+                      bar->mapTo(bar->window(), bar->actionGeometry(menu->menuAction()).center()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction *action = item(name);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                      menu->actionGeometry(action).center());
+}
+
+// Answers the message box that `act` puts up, checking its prompt; true once it came and went.
+bool answersBox(const std::function<void()> &act, const QString &prompt)
+{
+    return support::withMessageBox(act, [&](QMessageBox *box) {
+        QCOMPARE(box->windowTitle(), QString("Fervolino"));
+        QCOMPARE(box->text(), prompt);
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->buttons().size(), 1);
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+int windowsTitled(const QString &title)
+{
+    int count = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        count += top->isVisible() && top->windowTitle() == title ? 1 : 0;
+    return count;
+}
+
+const QString help = QStringLiteral("Clique nos botões ANTA!");
+
+} // namespace
+
+class Menu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        program = std::make_unique<Program>();
+        QVERIFY(QTest::qWaitForWindowActive(Program::window(Window::Form1)));
+    }
+    void cleanup()
+    {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void menuBarHasItsTitlesAndItems();
+    void helpPutsUpItsBox_data();
+    void helpPutsUpItsBox();
+    void aboutOpensOneAboutWindow_data();
+    void aboutOpensOneAboutWindow();
+    void commandsLeaveTheChaseWhereItWas();
+    void boxBlocksClicksAndShortcuts();
+    void aboutWindowDoesNotBlockTheMainWindow();
+    void creditTextShowsInThreeCentredLines();
+    void exitThanksThenEndsEverything();
+
+private:
+    std::unique_ptr<Program> program;
+};
+
+void Menu::menuBarHasItsTitlesAndItems()
+{
+    QStringList bar;
+    for (QAction *title : menuBar()->actions())
+        bar << title->text();
+    QCOMPARE(bar, QStringList({"File", "Ajuda"}));
+
+    struct Expected
+    {
+        const char *menu, *name, *caption, *shortcut;
+    };
+    const Expected items[] = {
+            {"FileMenu", "ExitItem", "E&xit", "Ctrl+W"},
+            {"AjudaMenu", "HelpItem", "&Help", "Ctrl+H"},
+            {"AjudaMenu", "SobreItem", "&Sobre", "Ctrl+S"},
+    };
+    for (const Expected &expected : items) {
+        auto *menu = Program::window(Window::Form1)->findChild<QMenu *>(expected.menu);
+        QVERIFY(menu != nullptr);
+        QAction *action = item(expected.name);
+        QVERIFY(menu->actions().contains(action));
+        QCOMPARE(action->text(), QString(expected.caption));
+        QCOMPARE(action->shortcut(), QKeySequence(expected.shortcut));
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+    }
+    QCOMPARE(Program::window(Window::Form1)->findChild<QMenu *>("FileMenu")->actions().size(), 1);
+    QCOMPARE(Program::window(Window::Form1)->findChild<QMenu *>("AjudaMenu")->actions().size(), 2);
+
+    // The access key works inside the open menu: S chooses Sobre.
+    auto *ajuda = Program::window(Window::Form1)->findChild<QMenu *>("AjudaMenu");
+    ajuda->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(ajuda));
+    QTest::keyClick(ajuda, Qt::Key_S);
+    QVERIFY(Program::window(Window::Form3) != nullptr);
+}
+
+void Menu::helpPutsUpItsBox_data()
+{
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("by menu") << false;
+    QTest::newRow("by Ctrl+H") << true;
+}
+
+void Menu::helpPutsUpItsBox()
+{
+    QFETCH(bool, byShortcut);
+    QVERIFY(answersBox([&] { byShortcut ? shortcut(Qt::Key_H) : choose("AjudaMenu", "HelpItem"); },
+                       help));
+    QVERIFY(Program::window(Window::Form1)->isVisible());
+}
+
+void Menu::aboutOpensOneAboutWindow_data()
+{
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("by menu") << false;
+    QTest::newRow("by Ctrl+S") << true;
+}
+
+void Menu::aboutOpensOneAboutWindow()
+{
+    QFETCH(bool, byShortcut);
+    auto chooseAbout = [&] { byShortcut ? shortcut(Qt::Key_S) : choose("AjudaMenu", "SobreItem"); };
+    chooseAbout();
+    QWidget *about = Program::window(Window::Form3);
+    QVERIFY(about != nullptr);
+    QCOMPARE(about->windowTitle(), QString("Sobre"));
+    QCOMPARE(QApplication::activeWindow(), about);
+    Program::window(Window::Form1)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Program::window(Window::Form1)));
+    chooseAbout();
+    QCOMPARE(Program::window(Window::Form3), about);
+    QCOMPARE(windowsTitled("Sobre"), 1);
+    QCOMPARE(QApplication::activeWindow(), about);
+}
+
+void Menu::commandsLeaveTheChaseWhereItWas()
+{
+    click(Program::button("c1"));
+    click(Program::button("c3"));
+    QVERIFY(answersBox([] { shortcut(Qt::Key_H); }, help));
+    shortcut(Qt::Key_S);
+    QVERIFY(Program::window(Window::Form3) != nullptr);
+    Program::window(Window::Form3)->close();
+    QCOMPARE(visiblePhotoButtons(), QStringList {"c4"});
+    click(Program::button("c4"));
+    QCOMPARE(visiblePhotoButtons(), QStringList {"c5"});
+}
+
+void Menu::boxBlocksClicksAndShortcuts()
+{
+    forms::show(Window::Form2);
+    int boxesUp = 0;
+    QVERIFY(support::withMessageBox([] { shortcut(Qt::Key_H); },
+                                    [&](QMessageBox *box) {
+                                        click(Program::button("c1"));
+                                        click(Program::control(Window::Form2, "Picture1"));
+                                        shortcut(Qt::Key_S);
+                                        shortcut(Qt::Key_H);
+                                        shortcut(Qt::Key_W);
+                                        QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+                                        for (QWidget *top : QApplication::topLevelWidgets())
+                                            boxesUp += qobject_cast<QMessageBox *>(top) != nullptr
+                                                                       && top->isVisible()
+                                                               ? 1
+                                                               : 0;
+                                        box->button(QMessageBox::Ok)->click();
+                                    }));
+    QCOMPARE(boxesUp, 1);
+    QCOMPARE(visiblePhotoButtons(), QStringList {"c1"});
+    QCOMPARE(Program::window(Window::Form3), nullptr);
+    QVERIFY(Program::window(Window::Form1)->isVisible());
+}
+
+void Menu::aboutWindowDoesNotBlockTheMainWindow()
+{
+    shortcut(Qt::Key_S);
+    QVERIFY(Program::window(Window::Form3)->isVisible());
+    click(Program::button("c1"));
+    QCOMPARE(visiblePhotoButtons(), QStringList {"c3"});
+    QVERIFY(answersBox([] { shortcut(Qt::Key_H); }, help));
+}
+
+void Menu::creditTextShowsInThreeCentredLines()
+{
+    forms::show(Window::Form3);
+    auto *credits = qobject_cast<QLabel *>(Program::control(Window::Form3, "Label1"));
+    const QString text = credits->text();
+    QVERIFY(!text.contains('\n'));
+    QVERIFY(text.startsWith(' ') && !text.startsWith("  "));
+    QVERIFY(text.contains(QString(25, ' ')) && !text.contains(QString(26, ' ')));
+    const qsizetype first = text.indexOf(QString(25, ' '));
+    const qsizetype second = text.indexOf(QString(24, ' '), first + 25);
+    QVERIFY(second > first + 25);
+    QVERIFY(text.contains(":  www.fervolino.example"));
+
+    QTextLayout layout(text, credits->font());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    QList<double> lefts, rights;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(credits->width());
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        lefts << line.naturalTextRect().left();
+        rights << credits->width() - line.naturalTextRect().right();
+    }
+    layout.endLayout();
+    const QStringList sentences
+            = {text.left(first).trimmed(), text.mid(first, second - first).trimmed(),
+               text.mid(second).trimmed()};
+    QCOMPARE(lines, sentences);
+    QVERIFY(sentences[0].contains("Equipe Fervolino"));
+    QVERIFY(sentences[1].contains("chuvosa"));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(std::abs(lefts[i] - rights[i]) <= 4.0,
+                 qPrintable(QString("line %1: %2 px left, %3 px right")
+                                    .arg(i + 1)
+                                    .arg(lefts[i])
+                                    .arg(rights[i])));
+    // All three lines fit inside the label.
+    QVERIFY(layout.boundingRect().height() <= credits->height());
+}
+
+void Menu::exitThanksThenEndsEverything()
+{
+    // Ending the program ends the process: watch it from outside, with all three windows open.
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(PROBE_PATH), {"exit-command"});
+    QVERIFY(probe.waitForFinished(20000));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+    QStringList lines
+            = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.takeFirst(), QString("box: Fervolino: Obrigado por perder tempo com isso."));
+    QCOMPARE(lines.takeFirst(), QString("boxes up: 1"));
+    lines.sort();
+    QCOMPARE(lines, QStringList({"destroyed Form1", "destroyed Form2", "destroyed Form3"}));
+}
+
+QTEST_MAIN(Menu)
+#include "tst_menu.moc"
