@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """End to end: the real program on a real X server, played with real clicks at the buttons'
-places, checked from screenshots. Usage: chase.py FERVOLINO"""
+places, checked from screenshots. Usage: chase.py FERVOLINO [SCALE]
+SCALE, 1 by default, is Qt's scale factor: the whole walk then runs on a window that many times
+larger."""
 
 import sys
 import time
@@ -16,13 +18,18 @@ WALK = [("c1", 1, 1), ("c3", 3, 5), ("c4", 2, 4), ("c5", 4, 4), ("c6", 1, 5), ("
 HEADLINE_RED = (192, 64, 0)
 
 
-def main(fervolino):
+def main(fervolino, scale):
     desktop = Desktop()
+
+    def px(value):
+        return round(value * scale)
+
     try:
-        program = desktop.start([fervolino])
-        main_window = MainWindow(desktop)
+        program = desktop.start([fervolino], {"QT_SCALE_FACTOR": f"{scale:g}"})
+        main_window = MainWindow(desktop, scale)
         shot = desktop.shot()
-        headline = shot.colours(main_window.left + 24, main_window.top + 16, 393, 57)
+        headline = shot.colours(main_window.left + px(24), main_window.top + px(16), px(393),
+                                px(57))
         expect(HEADLINE_RED in headline, "the headline is not drawn in its red")
 
         for number, (name, column, row) in enumerate(WALK, start=1):
@@ -32,21 +39,22 @@ def main(fervolino):
                    f"saw buttons in {showing}")
             expect(not desktop.windows(REWARD_TITLE), f"a reward window before click {number}")
             main_window.click_cell(column, row)
-        print("23 clicks walked the chain, one button at a time, c2's cell never used")
+        print(f"at scale {scale:g}: 23 clicks walked the chain, one button at a time, c2's cell never used")
 
         reward = desktop.wait_for(REWARD_TITLE)[0]
         left, top, width, height = desktop.geometry(reward)
-        expect((width, height) == (455, 460), f"reward window is {width} x {height}")
+        expect(abs(width - px(455)) <= 1 and abs(height - px(460)) <= 1,
+               f"reward window is {width} x {height}")
         # Its picture box, clipped at its right edge: 231 px of picture, then 2 px of window.
         shot = desktop.shot()
-        picture_row = shot.colours(left + 104, top + 56 + 200, 231, 1)
-        strip = shot.colours(left + 104 + 231, top + 56 + 100, 2, 200)
+        picture_row = shot.colours(left + px(104), top + px(256), px(231) - 1, 1)
+        strip = shot.colours(left + px(104 + 231) + 1, top + px(156), px(2) - 1, px(200))
         expect(len(picture_row) > 20, "the reward picture does not show")
         expect(len(strip) == 1, "the strip right of the reward picture is not empty")
 
         # Without a window manager every window opens at the same place: move the reward window
         # aside, so that c25 can be clicked again.
-        desktop.move(reward, main_window.left + 500, 0)
+        desktop.move(reward, main_window.left + px(444) + 10, 0)
         for _ in range(3):
             main_window.click_cell(3, 4)
             time.sleep(0.2)
@@ -78,4 +86,4 @@ def main(fervolino):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], float(sys.argv[2]) if len(sys.argv) > 2 else 1.0))

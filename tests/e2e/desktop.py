@@ -60,7 +60,7 @@ class Shot:
 class Desktop:
     """An Xvfb server of our own, with no window manager."""
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, window_manager=False):
         self.runtime = tempfile.mkdtemp(prefix="fervolino-e2e-")
         os.chmod(self.runtime, 0o700)
         read, write = os.pipe()
@@ -83,10 +83,18 @@ class Desktop:
         self.x = xdisplay.Display(self.name)
         self.programs = []
         self.pointer = None
+        if window_manager:
+            self.start(["openbox", "--sm-disable"])
+            deadline = time.monotonic() + 10
+            check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            while self.x.screen().root.get_full_property(check, Xatom.WINDOW) is None:
+                expect(time.monotonic() < deadline, "the window manager did not start")
+                time.sleep(0.05)
 
     def environment(self, extra=None):
         env = {k: v for k, v in os.environ.items()
-               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR")}
+               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+                            "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI")}
         env.update(DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime)
         env.update(extra or {})
         return env
@@ -100,20 +108,35 @@ class Desktop:
     # Windows -----------------------------------------------------------------------------
 
     def windows(self, title):
-        """The mapped top-level windows with this title."""
+        """The mapped top-level windows with this title; a window manager's frames are looked
+        into."""
         found = []
-        for child in self.x.screen().root.query_tree().children:
+        pending = [(child, 0) for child in self.x.screen().root.query_tree().children]
+        while pending:
+            window, depth = pending.pop()
             try:
-                if child.get_attributes().map_state != X.IsViewable:
+                if window.get_attributes().map_state != X.IsViewable:
                     continue
-                name = child.get_full_property(self.x.intern_atom("_NET_WM_NAME"),
-                                               self.x.intern_atom("UTF8_STRING"))
-                text = name.value.decode() if name else child.get_wm_name()
+                name = window.get_full_property(self.x.intern_atom("_NET_WM_NAME"),
+                                                self.x.intern_atom("UTF8_STRING"))
+                text = name.value.decode() if name else window.get_wm_name()
+                if text is None and depth < 2:
+                    pending += [(child, depth + 1) for child in window.query_tree().children]
             except Exception:  # a window that went away while we looked
                 continue
             if text == title:
-                found.append(child)
+                found.append(window)
         return found
+
+    def frame(self, window):
+        """The window with the frame that a window manager put around it."""
+        left, top, width, height = self.geometry(window)
+        extents = window.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"),
+                                           Xatom.CARDINAL)
+        if extents is None:
+            return left, top, width, height
+        l, r, t, b = extents.value
+        return left - l, top - t, width + l + r, height + t + b
 
     def wait_for(self, title, count=1, timeout=10.0):
         deadline = time.monotonic() + timeout
@@ -188,24 +211,27 @@ class Desktop:
 class MainWindow:
     """The main window of a running program, seen from outside."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, scale=1):
         self.desktop = desktop
+        self.scale = scale
         self.window = desktop.wait_for(MAIN_TITLE)[0]
         left, top, width, height = desktop.geometry(self.window)
-        expect(width == CLIENT_WIDTH, f"main window is {width} px wide")
+        expect(width == round(CLIENT_WIDTH * scale), f"main window is {width} px wide")
         # The menu bar takes what the window has above its client area.
-        self.menu_height = height - CLIENT_HEIGHT
-        expect(10 < self.menu_height < 40, f"menu bar of {self.menu_height} px")
+        self.menu_height = height - round(CLIENT_HEIGHT * scale)
+        expect(10 * scale < self.menu_height < 40 * scale, f"menu bar of {self.menu_height} px")
         self.left, self.top = left, top + self.menu_height
 
     def cell(self, column, row):
         """The screen rectangle of a cell of the grid, columns and rows from 1."""
-        return (self.left + COLUMN_LEFT[column - 1], self.top + ROW_TOP[row - 1],
-                BUTTON_WIDTH, BUTTON_HEIGHT)
+        s = self.scale
+        return (self.left + round(COLUMN_LEFT[column - 1] * s),
+                self.top + round(ROW_TOP[row - 1] * s), int(BUTTON_WIDTH * s),
+                int(BUTTON_HEIGHT * s))
 
     def buttons_showing(self, shot):
         """The cells (column, row) in which a button shows: anything but plain background."""
-        background = shot.pixel(self.left + 4, self.top + CLIENT_HEIGHT - 4)
+        background = shot.pixel(self.left + 4, self.top + round(CLIENT_HEIGHT * self.scale) - 4)
         showing = []
         for row in range(1, 7):
             for column in range(1, 5):
