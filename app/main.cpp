@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     startup::platformStarted();
     QApplication::setApplicationName(QString::fromUtf8(identity::title.data()));
     QApplication::setApplicationVersion(QString::fromUtf8(identity::version.data()));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(identity::appId.data()));
 
     forms::Runtime runtime(windowTable);
     forms::show(Window::Form1);

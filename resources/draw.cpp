@@ -15,6 +15,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -191,6 +192,45 @@ QImage iconAsImage(const IconPixels &pixels, int scale)
             const int index = pixels[y / scale][x / scale];
             image.setPixel(x, y, index == Transparent ? 0 : standardPalette[index]);
         }
+    return image;
+}
+
+// The same sign for the desktop's larger icon sizes: the octagon and its rim drawn smooth, and the
+// letters of the 32 x 32 image at a larger scale, so that every size reads alike.
+QImage drawLargeStopSign(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double scale = size / 32.0;
+    auto octagon = [size](double inset) {
+        const double half = size / 2.0 - inset;
+        const double cut = half * (2 - std::sqrt(2.0) * 1.02);
+        const double c = size / 2.0;
+        return QPolygonF({QPointF(c - half + cut, c - half), QPointF(c + half - cut, c - half),
+                          QPointF(c + half, c - half + cut), QPointF(c + half, c + half - cut),
+                          QPointF(c + half - cut, c + half), QPointF(c - half + cut, c + half),
+                          QPointF(c - half, c + half - cut), QPointF(c - half, c - half + cut)});
+    };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(standardPalette[DarkRed]));
+    painter.drawPolygon(octagon(0));
+    painter.setBrush(QColor(standardPalette[Red]));
+    painter.drawPolygon(octagon(scale));
+    painter.setBrush(QColor(standardPalette[White]));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const std::array<const std::array<std::string_view, 8> *, 4> word
+            = {&bigS, &bigT, &bigO, &bigP};
+    for (std::size_t letter = 0; letter < word.size(); ++letter)
+        for (std::size_t row = 0; row < 8; ++row)
+            for (std::size_t column = 0; column < 6; ++column)
+                if ((*word[letter])[row][column] == 'X') {
+                    const double x = (2 + 7 * letter + column) * scale;
+                    const double y = (12 + row) * scale;
+                    painter.drawRect(QRectF(x, y, scale, scale).toAlignedRect());
+                }
+    painter.end();
     return image;
 }
 
@@ -646,6 +686,13 @@ int main(int argc, char **argv)
     bool ok = save(folder, "fervolino.ico", icoFile({large, small}));
     ok = save(folder, "reward.jpg", jpegFile(drawReward(), 28538)) && ok;
     ok = save(folder, "about.gif", gifFile(drawAbout(), 59913)) && ok;
+    // The desktop's icons: 16 and 32 are the icon's own images, pixel for pixel.
+    QDir().mkpath(folder.filePath("icons"));
+    ok = save(folder, "icons/fervolino-16.png", png(iconAsImage(small, 1))) && ok;
+    ok = save(folder, "icons/fervolino-32.png", png(iconAsImage(large, 1))) && ok;
+    for (int size : {48, 64, 128, 256})
+        ok = save(folder, QString("icons/fervolino-%1.png").arg(size), png(drawLargeStopSign(size)))
+             && ok;
     if (argc == 3) {
         const QDir previews(QString::fromLocal8Bit(argv[2]));
         QDir().mkpath(previews.path());

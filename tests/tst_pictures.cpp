@@ -58,6 +58,8 @@ private slots:
     void iconHoldsTwo16ColourImagesWithMasks();
     void iconShowsAStopSign_data();
     void iconShowsAStopSign();
+    void desktopIconsAreTheSameSign_data();
+    void desktopIconsAreTheSameSign();
     void rewardPictureIsABaselineJpeg();
     void aboutPictureIsAGif89aWith256Colours();
     void generatorDrawsTheSameBytes();
@@ -136,6 +138,39 @@ void Pictures::iconShowsAStopSign()
     QVERIFY(red > size * size / 3);
     QVERIFY(white > size * size / 10);
     QCOMPARE(whiteOutsideTheMiddle, 0);
+}
+
+void Pictures::desktopIconsAreTheSameSign_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {16, 32, 48, 64, 128, 256})
+        QTest::addRow("%d px", size) << size;
+}
+
+void Pictures::desktopIconsAreTheSameSign()
+{
+    QFETCH(int, size);
+    const QImage png = QImage(QString(SOURCE_DIR "/resources/icons/fervolino-%1.png").arg(size))
+                               .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(png.size(), QSize(size, size));
+    if (size <= 32) {
+        // Pixel for pixel the window icon's own image.
+        QCOMPARE(png, iconImage(size).convertToFormat(QImage::Format_ARGB32));
+        return;
+    }
+    // The larger ones: the same sign scaled up, compared with the 32 x 32 image at each of its
+    // pixels' centres: transparent, red or white alike, away from the smoothed edges.
+    const QImage small = iconImage(32).convertToFormat(QImage::Format_ARGB32);
+    int alike = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb large = png.pixel(int((x + 0.5) * size / 32), int((y + 0.5) * size / 32));
+            alike += (qAlpha(large) == 0 && qAlpha(small.pixel(x, y)) == 0)
+                                     || large == small.pixel(x, y)
+                             ? 1
+                             : 0;
+        }
+    QVERIFY2(alike > 32 * 32 * 9 / 10, qPrintable(QString::number(alike)));
 }
 
 void Pictures::rewardPictureIsABaselineJpeg()

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary folder and validates what it puts there, builds the Debian
+# package and checks it, then plays the chase with the executable taken out of the package.
+# Nothing is installed onto the machine itself. Usage: check.sh BUILD-FOLDER
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR="$work/dest" cmake --install "$build" --prefix /usr >/dev/null
+app_id=$(sed -n 's/^ *<id>\(.*\)<\/id>/\1/p' "$work"/dest/usr/share/metainfo/*.metainfo.xml)
+[ -f "$work/dest/usr/share/applications/$app_id.desktop" ] || fail "no desktop entry named $app_id"
+for size in 16 32 48 64 128 256; do
+    icon="$work/dest/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $icon"
+done
+[ -x "$work/dest/usr/games/fervolino" ] || fail "no executable in /usr/games"
+zcat "$work/dest/usr/share/man/man6/fervolino.6.gz" | grep -q '^\.SH FILES' || fail "man page"
+desktop-file-validate "$work/dest/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$work/dest/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null \
+    || appstreamcli validate --no-net "$work/dest/usr/share/metainfo/$app_id.metainfo.xml"
+echo "install: desktop entry, metainfo, icons and manual in place and valid"
+
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
+deb=$(ls "$work"/package/*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks the Qt widgets library: $depends"
+grep -q 'fonts-liberation' <<<"$depends" || fail "Depends lacks the fonts: $depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland" ] || fail "Recommends"
+[ "$(dpkg-deb -f "$deb" Version)" = "1.00" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+if ! report=$(lintian --fail-on error,warning "$deb" 2>&1); then
+    grep -v 'running with root privileges' <<<"$report" >&2
+    fail "lintian found errors or warnings"
+fi
+echo "package: $(basename "$deb"), Depends: $depends; lintian clean"
+
+dpkg-deb -x "$deb" "$work/root"
+"$here/hardening.sh" "$work/root/usr/games/fervolino"
+/usr/bin/python3 "$here/../e2e/chase.py" "$work/root/usr/games/fervolino"
