@@ -157,6 +157,7 @@ QWidget *buildControl(const Control &control, QWidget *client)
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
         label->setPixmap(QPixmap::fromImage(picture));
+        label->setAccessibleDescription(text(control.style.description));
         widget = label;
         break;
     }

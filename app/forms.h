@@ -36,6 +36,7 @@ struct Style
     Align align = Align::Left;
     std::string_view picture = {}; // resource path of the picture a picture box or image holds
     bool stretch = false; // an image scales its picture to its own size
+    std::string_view description = {}; // what a picture shows, for screen readers
 };
 
 // One control of a window, in twips relative to the top-left corner of the client area.

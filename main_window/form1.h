@@ -14,6 +14,9 @@ using enum forms::Kind;
 using forms::Align;
 using forms::Shown;
 
+inline constexpr char headline[]
+        = "Clique no botão abaixo para ver as fotos mais quentes que já foram feitas!!!!!";
+
 inline constexpr forms::Font buttonFont = {"MS Sans Serif", 8.25, 400};
 inline constexpr forms::Font headlineFont = {"Haettenschweiler", 18, 800};
 inline constexpr forms::Style headlineStyle = {.fore = 0x000040C0, .align = Align::Centre};
@@ -21,33 +24,32 @@ inline constexpr forms::Style headlineStyle = {.fore = 0x000040C0, .align = Alig
 // Columns at left 360, 1920, 3480 and 5040; rows at top 1320, 2160, 3000, 3840, 4680 and 5520.
 // clang-format off
 inline constexpr forms::Control controls[] = {
-//   name      kind           caption     left   top  width height tab  shown          font
-    {"c25",    CommandButton, "Ver foto", 3480, 3840, 1215,  495,  24, Shown::Hidden, buttonFont},
-    {"c18",    CommandButton, "Ver foto", 5040, 5520, 1215,  495,  22, Shown::Hidden, buttonFont},
-    {"c23",    CommandButton, "Ver foto", 3480, 5520, 1215,  495,  21, Shown::Hidden, buttonFont},
-    {"c14",    CommandButton, "Ver foto", 1920, 5520, 1215,  495,  20, Shown::Hidden, buttonFont},
-    {"c10",    CommandButton, "Ver foto",  360, 5520, 1215,  495,  19, Shown::Hidden, buttonFont},
-    {"c7",     CommandButton, "Ver foto", 5040, 4680, 1215,  495,  18, Shown::Hidden, buttonFont},
-    {"c3",     CommandButton, "Ver foto", 3480, 4680, 1215,  495,  17, Shown::Hidden, buttonFont},
-    {"c16",    CommandButton, "Ver foto", 1920, 4680, 1215,  495,  16, Shown::Hidden, buttonFont},
-    {"c6",     CommandButton, "Ver foto",  360, 4680, 1215,  495,  15, Shown::Hidden, buttonFont},
-    {"c5",     CommandButton, "Ver foto", 5040, 3840, 1215,  495,  14, Shown::Hidden, buttonFont},
-    {"c4",     CommandButton, "Ver foto", 1920, 3840, 1215,  495,  13, Shown::Hidden, buttonFont},
-    {"c20",    CommandButton, "Ver foto",  360, 3840, 1215,  495,  12, Shown::Hidden, buttonFont},
-    {"c8",     CommandButton, "Ver foto", 5040, 3000, 1215,  495,  11, Shown::Hidden, buttonFont},
-    {"c9",     CommandButton, "Ver foto", 3480, 3000, 1215,  495,  10, Shown::Hidden, buttonFont},
-    {"c2",     CommandButton, "Ver foto", 1920, 3000, 1215,  495,   9, Shown::Hidden, buttonFont},
-    {"c24",    CommandButton, "Ver foto",  360, 3000, 1215,  495,   8, Shown::Hidden, buttonFont},
-    {"c19",    CommandButton, "Ver foto", 5040, 2160, 1215,  495,   7, Shown::Hidden, buttonFont},
-    {"c13",    CommandButton, "Ver foto", 3480, 2160, 1215,  495,   6, Shown::Hidden, buttonFont},
-    {"c17",    CommandButton, "Ver foto", 1920, 2160, 1215,  495,   5, Shown::Hidden, buttonFont},
-    {"c21",    CommandButton, "Ver foto",  360, 2160, 1215,  495,   4, Shown::Hidden, buttonFont},
-    {"c12",    CommandButton, "Ver foto", 5040, 1320, 1215,  495,   3, Shown::Hidden, buttonFont},
-    {"c15",    CommandButton, "Ver foto", 3480, 1320, 1215,  495,   2, Shown::Hidden, buttonFont},
-    {"c22",    CommandButton, "Ver foto", 1920, 1320, 1215,  495,   1, Shown::Hidden, buttonFont},
+//   name      kind           caption     left   top  width height tab  shown           font          style
+    {"c25",    CommandButton, "Ver foto", 3480, 3840, 1215,  495,  24, Shown::Hidden,  buttonFont},
+    {"c18",    CommandButton, "Ver foto", 5040, 5520, 1215,  495,  22, Shown::Hidden,  buttonFont},
+    {"c23",    CommandButton, "Ver foto", 3480, 5520, 1215,  495,  21, Shown::Hidden,  buttonFont},
+    {"c14",    CommandButton, "Ver foto", 1920, 5520, 1215,  495,  20, Shown::Hidden,  buttonFont},
+    {"c10",    CommandButton, "Ver foto",  360, 5520, 1215,  495,  19, Shown::Hidden,  buttonFont},
+    {"c7",     CommandButton, "Ver foto", 5040, 4680, 1215,  495,  18, Shown::Hidden,  buttonFont},
+    {"c3",     CommandButton, "Ver foto", 3480, 4680, 1215,  495,  17, Shown::Hidden,  buttonFont},
+    {"c16",    CommandButton, "Ver foto", 1920, 4680, 1215,  495,  16, Shown::Hidden,  buttonFont},
+    {"c6",     CommandButton, "Ver foto",  360, 4680, 1215,  495,  15, Shown::Hidden,  buttonFont},
+    {"c5",     CommandButton, "Ver foto", 5040, 3840, 1215,  495,  14, Shown::Hidden,  buttonFont},
+    {"c4",     CommandButton, "Ver foto", 1920, 3840, 1215,  495,  13, Shown::Hidden,  buttonFont},
+    {"c20",    CommandButton, "Ver foto",  360, 3840, 1215,  495,  12, Shown::Hidden,  buttonFont},
+    {"c8",     CommandButton, "Ver foto", 5040, 3000, 1215,  495,  11, Shown::Hidden,  buttonFont},
+    {"c9",     CommandButton, "Ver foto", 3480, 3000, 1215,  495,  10, Shown::Hidden,  buttonFont},
+    {"c2",     CommandButton, "Ver foto", 1920, 3000, 1215,  495,   9, Shown::Hidden,  buttonFont},
+    {"c24",    CommandButton, "Ver foto",  360, 3000, 1215,  495,   8, Shown::Hidden,  buttonFont},
+    {"c19",    CommandButton, "Ver foto", 5040, 2160, 1215,  495,   7, Shown::Hidden,  buttonFont},
+    {"c13",    CommandButton, "Ver foto", 3480, 2160, 1215,  495,   6, Shown::Hidden,  buttonFont},
+    {"c17",    CommandButton, "Ver foto", 1920, 2160, 1215,  495,   5, Shown::Hidden,  buttonFont},
+    {"c21",    CommandButton, "Ver foto",  360, 2160, 1215,  495,   4, Shown::Hidden,  buttonFont},
+    {"c12",    CommandButton, "Ver foto", 5040, 1320, 1215,  495,   3, Shown::Hidden,  buttonFont},
+    {"c15",    CommandButton, "Ver foto", 3480, 1320, 1215,  495,   2, Shown::Hidden,  buttonFont},
+    {"c22",    CommandButton, "Ver foto", 1920, 1320, 1215,  495,   1, Shown::Hidden,  buttonFont},
     {"c1",     CommandButton, "Ver Foto",  360, 1320, 1215,  495,   0, Shown::Visible, buttonFont},
-    {"Label1", Label,         "Clique no botão abaixo para ver as fotos mais quentes que já foram feitas!!!!!",
-                                           360,  240, 5895,  855,  23, Shown::Visible, headlineFont, headlineStyle},
+    {"Label1", Label,         headline,    360,  240, 5895,  855,  23, Shown::Visible, headlineFont, headlineStyle},
 };
 
 inline constexpr forms::MenuEntry menu[] = {

@@ -11,12 +11,17 @@ using forms::Align;
 using forms::Shown;
 
 inline constexpr forms::Font titleFont = {"MS Sans Serif", 24, 700};
+inline constexpr forms::Style centred = {.align = Align::Centre};
+inline constexpr forms::Style rewardPicture = {
+        .picture = ":/resources/reward.jpg",
+        .description = "Uma pimenta vermelha em chamas: a foto mais quente que já foi feita",
+};
 
 // clang-format off
 inline constexpr forms::Control controls[] = {
-//   name        kind        caption                   left  top  width height tab  shown          font
-    {"Picture1", PictureBox, "",                      1560, 840, 3495, 5775,   1, Shown::Visible, {}, {.picture = ":/resources/reward.jpg"}},
-    {"Label1",   Label,      "Parabéns Trombilo!!!!",    0, 240, 6375,  855,   0, Shown::Visible, titleFont, {.align = Align::Centre}},
+//   name        kind        caption                  left  top  width height tab  shown           font       style
+    {"Picture1", PictureBox, "",                      1560, 840, 3495, 5775,   1, Shown::Visible, {},        rewardPicture},
+    {"Label1",   Label,      "Parabéns Trombilo!!!!",    0, 240, 6375,  855,   0, Shown::Visible, titleFont, centred},
 };
 // clang-format on
 

@@ -10,6 +10,12 @@ using forms::Align;
 using forms::Shown;
 
 inline constexpr forms::Font creditFont = {"MS Sans Serif", 9.75, 400};
+inline constexpr forms::Style centred = {.align = Align::Centre};
+inline constexpr forms::Style aboutPicture = {
+        .picture = ":/resources/about.gif",
+        .stretch = true,
+        .description = "Chuva na janela numa tarde cinzenta, com uma xícara de café esfriando",
+};
 
 // One line of text: the runs of 25 and 24 blanks push what follows them onto a line of its own
 // when the label wraps it.
@@ -21,9 +27,9 @@ inline constexpr char credits[] = " Este programa foi feito inteiramente por Equ
 
 // clang-format off
 inline constexpr forms::Control controls[] = {
-//   name      kind   caption  left  top   width height tab  shown          font
-    {"Image1", Image, "",       600, 1440, 3855, 5535,  -1, Shown::Visible, {}, {.picture = ":/resources/about.gif", .stretch = true}},
-    {"Label1", Label, credits,  120,  120, 5175, 1215,   0, Shown::Visible, creditFont, {.align = Align::Centre}},
+//   name      kind   caption  left  top   width height tab  shown           font        style
+    {"Image1", Image, "",       600, 1440, 3855, 5535,  -1, Shown::Visible, {},         aboutPicture},
+    {"Label1", Label, credits,  120,  120, 5175, 1215,   0, Shown::Visible, creditFont, centred},
 };
 // clang-format on
 
