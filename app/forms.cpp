@@ -299,8 +299,11 @@ Runtime::Runtime(WindowTable table)
                 runtimeError("window " + std::string(description->name) + " binds a handler to "
                              + std::string(binding.control) + ", which it does not describe");
         if (!isConsistent(*description))
-            runtimeError("window " + std::string(description->name)
-                         + " names a control twice or binds a null handler");
+            runtimeError("window " + std::string(description->name) + " names a control twice");
+        for (const Binding &binding : description->bindings)
+            if (binding.handler == nullptr)
+                runtimeError("window " + std::string(description->name) + " binds no handler to "
+                             + std::string(binding.control));
         for (const Control &control : description->controls)
             if (!control.style.picture.empty() && !QFile::exists(text(control.style.picture)))
                 runtimeError("window " + std::string(description->name) + " has no picture "

@@ -94,7 +94,7 @@ constexpr int occurrences(const WindowDescription &window, std::string_view name
 }
 
 // Every name is unique within its window, and every binding names a control or menu entry of its
-// own window and has a handler.
+// own window.
 constexpr bool isConsistent(const WindowDescription &window)
 {
     for (const Control &control : window.controls)
@@ -104,7 +104,7 @@ constexpr bool isConsistent(const WindowDescription &window)
         if (occurrences(window, entry.name) != 1)
             return false;
     for (const Binding &binding : window.bindings)
-        if (occurrences(window, binding.control) != 1 || binding.handler == nullptr)
+        if (occurrences(window, binding.control) != 1)
             return false;
     return true;
 }

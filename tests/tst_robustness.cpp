@@ -115,8 +115,13 @@ void Robustness::windowsComeBackTheSameWithoutGrowth()
         }
     }
     QCOMPARE(liveObjects(), objects);
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing there.
     const long grown = residentKiB() - resident;
     QVERIFY2(grown < 4096, qPrintable(QString("resident memory grew by %1 KiB").arg(grown)));
+#else
+    Q_UNUSED(resident);
+#endif
 }
 
 void Robustness::everyControlHasSomethingToAnnounce()
