@@ -53,7 +53,7 @@ QFont makeFont(const Font &font, const QFont &platformDefault)
 
 QColor makeColour(Colour colour)
 {
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    return {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
 }
 
 QImage decodePicture(std::string_view path)

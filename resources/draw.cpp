@@ -164,6 +164,7 @@ QByteArray icoFile(const std::vector<IconPixels> &images)
     put16(out, 1);
     put16(out, unsigned(images.size()));
     std::vector<QByteArray> encoded;
+    encoded.reserve(images.size());
     for (const IconPixels &pixels : images)
         encoded.push_back(iconImage(pixels));
     unsigned offset = 6 + 16 * unsigned(images.size());
@@ -226,8 +227,8 @@ QImage drawLargeStopSign(int size)
         for (std::size_t row = 0; row < 8; ++row)
             for (std::size_t column = 0; column < 6; ++column)
                 if ((*word[letter])[row][column] == 'X') {
-                    const double x = (2 + 7 * letter + column) * scale;
-                    const double y = (12 + row) * scale;
+                    const double x = double(2 + 7 * letter + column) * scale;
+                    const double y = double(12 + row) * scale;
                     painter.drawRect(QRectF(x, y, scale, scale).toAlignedRect());
                 }
     painter.end();
@@ -507,7 +508,7 @@ std::vector<QRgb> medianCut(const QImage &image, std::size_t colours)
         });
         const std::size_t split = box.first + std::size_t(middle - first);
         boxes[bestBox] = {box.first, split};
-        boxes.push_back({split, box.second});
+        boxes.emplace_back(split, box.second);
     }
     std::vector<QRgb> palette;
     for (const Box &box : boxes) {
