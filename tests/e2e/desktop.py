@@ -117,9 +117,7 @@ class Desktop:
             try:
                 if window.get_attributes().map_state != X.IsViewable:
                     continue
-                name = window.get_full_property(self.x.intern_atom("_NET_WM_NAME"),
-                                                self.x.intern_atom("UTF8_STRING"))
-                text = name.value.decode() if name else window.get_wm_name()
+                text = self.title(window)
                 if text is None and depth < 2:
                     pending += [(child, depth + 1) for child in window.query_tree().children]
             except Exception:  # a window that went away while we looked
@@ -127,6 +125,30 @@ class Desktop:
             if text == title:
                 found.append(window)
         return found
+
+    def title(self, window):
+        """A window's title, from _NET_WM_NAME or else WM_NAME, whatever its text type."""
+        for atom in ("_NET_WM_NAME", "WM_NAME"):
+            value = window.get_full_property(self.x.intern_atom(atom), X.AnyPropertyType)
+            if value is not None:
+                raw = value.value
+                return raw.decode("utf-8", "replace") if isinstance(raw, bytes) else str(raw)
+        return None
+
+    def wait_for_prefix(self, prefix, timeout=10.0):
+        """The first mapped top-level window whose title starts with `prefix`."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for child in self.x.screen().root.query_tree().children:
+                try:
+                    name = self.title(child)
+                    if (name is not None and name.startswith(prefix)
+                            and child.get_attributes().map_state == X.IsViewable):
+                        return child
+                except Exception:
+                    continue
+            time.sleep(0.05)
+        raise Failure(f"no window titled {prefix}...")
 
     def frame(self, window):
         """The window with the frame that a window manager put around it."""
@@ -211,11 +233,21 @@ class Desktop:
 class MainWindow:
     """The main window of a running program, seen from outside."""
 
-    def __init__(self, desktop, scale=1):
+    def __init__(self, desktop, scale=1, placed=None):
+        """`placed`, the window's content rectangle on the screen, for a window that is not an X
+        window of its own (under a nested Wayland compositor)."""
         self.desktop = desktop
         self.scale = scale
-        self.window = desktop.wait_for(MAIN_TITLE)[0]
-        left, top, width, height = desktop.geometry(self.window)
+        # Where the pointer goes after a click, for a compositor that draws the pointer into the
+        # screenshots: first a spot clear of the window, then one outside the compositor's own
+        # window.
+        self.park = None
+        if placed is None:
+            self.window = desktop.wait_for(MAIN_TITLE)[0]
+            left, top, width, height = desktop.geometry(self.window)
+        else:
+            self.window = None
+            left, top, width, height = placed
         expect(width == round(CLIENT_WIDTH * scale), f"main window is {width} px wide")
         # The menu bar takes what the window has above its client area.
         self.menu_height = height - round(CLIENT_HEIGHT * scale)
@@ -241,7 +273,17 @@ class MainWindow:
 
     def click_cell(self, column, row):
         left, top, width, height = self.cell(column, row)
-        self.desktop.click(left + width // 2, top + height // 2)
+        x, y = left + width // 2, top + height // 2
+        if self.park is None:
+            self.desktop.click(x, y)
+            return
+        # A compositor follows the pointer through its own events: give it time to see the pointer
+        # arrive before the button goes down, and to see the button before it goes up.
+        self.desktop.xdotool("mousemove", "--sync", str(x), str(y), "sleep", "0.05",
+                             "mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.05",
+                             "mousemove", "--sync", *map(str, self.park[0]), "sleep", "0.05",
+                             "mousemove", "--sync", *map(str, self.park[1]))
+        self.desktop.pointer = self.park[1]
 
     def wait_for_buttons(self, expected, timeout=5.0):
         deadline = time.monotonic() + timeout
