@@ -78,6 +78,9 @@ def inside(fervolino):
         fx, fy, _, fh = main.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         bx, by, _, _ = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         menu = fh - CLIENT_HEIGHT
+        # A button caught while it hides or shows may report no place, or a stale one.
+        if bx - fx not in COLUMN_LEFT or by - fy - menu not in ROW_TOP:
+            return None
         return (COLUMN_LEFT.index(bx - fx) + 1, ROW_TOP.index(by - fy - menu) + 1)
 
     try:
@@ -93,20 +96,17 @@ def inside(fervolino):
             button = buttons[0]
             expect(button.name == ("Ver Foto" if number == 1 else "Ver foto"),
                    f"press {number}: the button is read as {button.name!r}")
-            cell = cell_of(button, frame(MAIN_TITLE))
+            cell = wait(f"the place of the button before press {number}",
+                        lambda: cell_of(button, frame(MAIN_TITLE)))
             expect(cell == (column, row),
                    f"press {number}: expected {name} in {(column, row)}, found one in {cell}")
             actions = button.queryAction()
             names = [actions.getName(i) for i in range(actions.nActions)]
             expect("Press" in names, f"the button offers {names}")
+            actions.doAction(names.index("Press"))
             if number < len(WALK):
-                old = (cell, number)
-                actions.doAction(names.index("Press"))
                 wait(f"the button after press {number} to move",
-                     lambda: all(cell_of(b, frame(MAIN_TITLE)) != old[0]
-                                 for b in role(frame(MAIN_TITLE), "push button") if showing(b)))
-            else:
-                actions.doAction(names.index("Press"))
+                     lambda: not showing(button) or cell_of(button, frame(MAIN_TITLE)) != cell)
         print("AT-SPI: 23 presses of the one showing button, each in its cell of the chain")
 
         reward = wait(f"the frame {REWARD_TITLE!r}", lambda: frame(REWARD_TITLE))
