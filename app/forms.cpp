@@ -294,12 +294,13 @@ Runtime::Runtime(WindowTable table)
     for (const WindowDescription *description : table) {
         if (description == nullptr)
             runtimeError("the window table has an empty entry");
-        for (const Binding &binding : description->bindings)
-            if (occurrences(*description, binding.control) != 1)
-                runtimeError("window " + std::string(description->name) + " binds a handler to "
-                             + std::string(binding.control) + ", which it does not describe");
-        if (!isConsistent(*description))
+        if (!isConsistent(*description)) {
+            for (const Binding &binding : description->bindings)
+                if (occurrences(*description, binding.control) != 1)
+                    runtimeError("window " + std::string(description->name) + " binds a handler to "
+                                 + std::string(binding.control) + ", which it does not describe");
             runtimeError("window " + std::string(description->name) + " names a control twice");
+        }
         for (const Binding &binding : description->bindings)
             if (binding.handler == nullptr)
                 runtimeError("window " + std::string(description->name) + " binds no handler to "

@@ -44,6 +44,28 @@ private:
     std::unique_ptr<forms::Runtime> runtime;
 };
 
+// The base of the test classes: every test starts from the program as start-up leaves it, its main
+// window active, and ends with every window of it destroyed.
+class ProgramTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        program = std::make_unique<Program>();
+        QVERIFY(QTest::qWaitForWindowActive(Program::window(Window::Form1)));
+    }
+    void cleanup()
+    {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    std::unique_ptr<Program> program;
+};
+
 // A click that the platform delivers to the window under the pointer, as a real one: it misses
 // hidden controls and is refused by a window blocked behind a modal box.
 inline void click(QWidget *widget, QPoint at = {})

@@ -48,17 +48,11 @@ int rewardWindows()
 
 } // namespace
 
-class Chase : public QObject
+class Chase : public support::ProgramTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { program = std::make_unique<Program>(); }
-    void cleanup()
-    {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void walkShowsOneButtonAtATime_data();
     void walkShowsOneButtonAtATime();
     void twentyThirdClickOpensTheReward();
@@ -68,9 +62,6 @@ private slots:
     void pressingAHiddenButtonRunsItsHandler();
     void resizingMovesNothing();
     void closingTheMainWindowKeepsTheRewardWindow();
-
-private:
-    std::unique_ptr<Program> program;
 };
 
 void Chase::walkShowsOneButtonAtATime_data()

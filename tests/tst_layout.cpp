@@ -40,13 +40,11 @@ int wrappedLines(const QLabel *label, QStringList *lines = nullptr)
 
 } // namespace
 
-class Layout : public QObject
+class Layout : public support::ProgramTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { program = std::make_unique<Program>(); }
-    void cleanup() { program.reset(); }
     void twipsToPixels_data();
     void twipsToPixels();
     void windows_data();
@@ -58,9 +56,6 @@ private slots:
     void rewardWindowControls();
     void aboutWindowControls();
     void keyboardOrderFollowsTheGrid();
-
-private:
-    std::unique_ptr<Program> program;
 };
 
 void Layout::twipsToPixels_data()

@@ -73,21 +73,11 @@ const QString help = QStringLiteral("Clique nos botões ANTA!");
 
 } // namespace
 
-class Menu : public QObject
+class Menu : public support::ProgramTest
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        program = std::make_unique<Program>();
-        QVERIFY(QTest::qWaitForWindowActive(Program::window(Window::Form1)));
-    }
-    void cleanup()
-    {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void menuBarHasItsTitlesAndItems();
     void helpPutsUpItsBox_data();
     void helpPutsUpItsBox();
@@ -98,9 +88,6 @@ private slots:
     void aboutWindowDoesNotBlockTheMainWindow();
     void creditTextShowsInThreeCentredLines();
     void exitThanksThenEndsEverything();
-
-private:
-    std::unique_ptr<Program> program;
 };
 
 void Menu::menuBarHasItsTitlesAndItems()

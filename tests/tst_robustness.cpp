@@ -61,24 +61,15 @@ QString accessible(QObject *object, QAccessible::Text which)
 
 } // namespace
 
-class Robustness : public QObject
+class Robustness : public support::ProgramTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { program = std::make_unique<Program>(); }
-    void cleanup()
-    {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void windowsComeBackTheSameWithoutGrowth_data();
     void windowsComeBackTheSameWithoutGrowth();
     void everyControlHasSomethingToAnnounce();
     void chasePlayedFromTheKeyboard();
-
-private:
-    std::unique_ptr<Program> program;
 };
 
 void Robustness::windowsComeBackTheSameWithoutGrowth_data()

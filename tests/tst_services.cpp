@@ -48,17 +48,11 @@ const QString fervolino = QStringLiteral(FERVOLINO_PATH);
 
 } // namespace
 
-class Services : public QObject
+class Services : public support::ProgramTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { program = std::make_unique<Program>(); }
-    void cleanup()
-    {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void messageBox_data();
     void messageBox();
     void messageBoxBlocksThePrograms_windows();
@@ -68,9 +62,6 @@ private slots:
     void failuresEndWithOneLine_data();
     void failuresEndWithOneLine();
     void startedWithoutADisplay();
-
-private:
-    std::unique_ptr<Program> program;
 };
 
 void Services::messageBox_data()

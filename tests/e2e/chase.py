@@ -7,7 +7,7 @@ larger."""
 import sys
 import time
 
-from desktop import Desktop, Failure, MAIN_TITLE, MainWindow, REWARD_TITLE, expect
+from desktop import MAIN_TITLE, MainWindow, REWARD_TITLE, expect, run
 
 # The cell (column, row) of each button in the order in which the chase shows them.
 WALK = [("c1", 1, 1), ("c3", 3, 5), ("c4", 2, 4), ("c5", 4, 4), ("c6", 1, 5), ("c7", 4, 5),
@@ -18,72 +18,69 @@ WALK = [("c1", 1, 1), ("c3", 3, 5), ("c4", 2, 4), ("c5", 4, 4), ("c6", 1, 5), ("
 HEADLINE_RED = (192, 64, 0)
 
 
-def main(fervolino, scale):
-    desktop = Desktop()
-
+def chase(desktop, fervolino, scale=1.0):
     def px(value):
         return round(value * scale)
 
-    try:
-        program = desktop.start([fervolino], {"QT_SCALE_FACTOR": f"{scale:g}"})
-        main_window = MainWindow(desktop, scale)
-        shot = desktop.shot()
-        headline = shot.colours(main_window.left + px(24), main_window.top + px(16), px(393),
-                                px(57))
-        expect(HEADLINE_RED in headline, "the headline is not drawn in its red")
+    program = desktop.start([fervolino], {"QT_SCALE_FACTOR": f"{scale:g}"})
+    main_window = MainWindow(desktop, scale)
+    # The window maps before it is first drawn.
+    deadline = time.monotonic() + 10
+    while True:
+        headline = desktop.shot().colours(main_window.left + px(24), main_window.top + px(16),
+                                          px(393), px(57))
+        if HEADLINE_RED in headline or time.monotonic() > deadline:
+            break
+        time.sleep(0.05)
+    expect(HEADLINE_RED in headline, "the headline is not drawn in its red")
 
-        for number, (name, column, row) in enumerate(WALK, start=1):
-            showing = main_window.wait_for_buttons([(column, row)])
-            expect(showing == [(column, row)],
-                   f"before click {number}: expected {name} alone in {(column, row)}, "
-                   f"saw buttons in {showing}")
-            expect(not desktop.windows(REWARD_TITLE), f"a reward window before click {number}")
-            main_window.click_cell(column, row)
-        print(f"at scale {scale:g}: 23 clicks walked the chain, one button at a time, c2's cell never used")
+    for number, (name, column, row) in enumerate(WALK, start=1):
+        showing = main_window.wait_for_buttons([(column, row)])
+        expect(showing == [(column, row)],
+               f"before click {number}: expected {name} alone in {(column, row)}, "
+               f"saw buttons in {showing}")
+        expect(not desktop.windows(REWARD_TITLE), f"a reward window before click {number}")
+        main_window.click_cell(column, row)
+    print(f"at scale {scale:g}: 23 clicks walked the chain, one button at a time, c2's cell never used")
 
-        reward = desktop.wait_for(REWARD_TITLE)[0]
-        left, top, width, height = desktop.geometry(reward)
-        expect(abs(width - px(455)) <= 1 and abs(height - px(460)) <= 1,
-               f"reward window is {width} x {height}")
-        # Its picture box, clipped at its right edge: 231 px of picture, then 2 px of window.
-        shot = desktop.shot()
-        picture_row = shot.colours(left + px(104), top + px(256), px(231) - 1, 1)
-        strip = shot.colours(left + px(104 + 231) + 1, top + px(156), px(2) - 1, px(200))
-        expect(len(picture_row) > 20, "the reward picture does not show")
-        expect(len(strip) == 1, "the strip right of the reward picture is not empty")
+    reward = desktop.wait_for(REWARD_TITLE)[0]
+    left, top, width, height = desktop.geometry(reward)
+    expect(abs(width - px(455)) <= 1 and abs(height - px(460)) <= 1,
+           f"reward window is {width} x {height}")
+    # Its picture box, clipped at its right edge: 231 px of picture, then 2 px of window.
+    shot = desktop.shot()
+    picture_row = shot.colours(left + px(104), top + px(256), px(231) - 1, 1)
+    strip = shot.colours(left + px(104 + 231) + 1, top + px(156), px(2) - 1, px(200))
+    expect(len(picture_row) > 20, "the reward picture does not show")
+    expect(len(strip) == 1, "the strip right of the reward picture is not empty")
 
-        # Without a window manager every window opens at the same place: move the reward window
-        # aside, so that c25 can be clicked again.
-        desktop.move(reward, main_window.left + px(444) + 10, 0)
-        for _ in range(3):
-            main_window.click_cell(3, 4)
-            time.sleep(0.2)
-            expect(len(desktop.wait_for(REWARD_TITLE)) == 1, "a second reward window")
-        expect(main_window.buttons_showing(desktop.shot()) == [(3, 4)], "c25 moved or vanished")
-
-        desktop.close(reward)
-        desktop.wait_for(REWARD_TITLE, count=0)
+    # Without a window manager every window opens at the same place: move the reward window
+    # aside, so that c25 can be clicked again.
+    desktop.move(reward, main_window.left + px(444) + 10, 0)
+    for _ in range(3):
         main_window.click_cell(3, 4)
-        reward = desktop.wait_for(REWARD_TITLE)[0]
-        print("c25 brings back the one reward window, and a fresh one once it was closed")
+        time.sleep(0.2)
+        expect(len(desktop.wait_for(REWARD_TITLE)) == 1, "a second reward window")
+    expect(main_window.buttons_showing(desktop.shot()) == [(3, 4)], "c25 moved or vanished")
 
-        # Closing the main window leaves the program running with the reward window; closing that
-        # one ends it.
-        desktop.close(main_window.window)
-        desktop.wait_for(MAIN_TITLE, count=0)
-        time.sleep(0.5)
-        expect(program.poll() is None, "the program ended with the reward window still open")
-        desktop.close(reward)
-        status = program.wait(timeout=10)
-        expect(status == 0, f"the program ended with status {status}")
-        print("closing the last window ended the program with status 0")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        desktop.stop()
+    desktop.close(reward)
+    desktop.wait_for(REWARD_TITLE, count=0)
+    main_window.click_cell(3, 4)
+    reward = desktop.wait_for(REWARD_TITLE)[0]
+    print("c25 brings back the one reward window, and a fresh one once it was closed")
+
+    # Closing the main window leaves the program running with the reward window; closing that
+    # one ends it.
+    desktop.close(main_window.window)
+    desktop.wait_for(MAIN_TITLE, count=0)
+    time.sleep(0.5)
+    expect(program.poll() is None, "the program ended with the reward window still open")
+    desktop.close(reward)
+    status = program.wait(timeout=10)
+    expect(status == 0, f"the program ended with status {status}: "
+                        f"{program.stderr.read().decode(errors='replace')[-3000:]}")
+    print("closing the last window ended the program with status 0")
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], float(sys.argv[2]) if len(sys.argv) > 2 else 1.0))
+    sys.exit(run(chase, sys.argv[1], float(sys.argv[2]) if len(sys.argv) > 2 else 1.0))

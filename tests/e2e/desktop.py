@@ -4,6 +4,7 @@ through xdotool, and screenshots to check what shows."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -28,6 +29,20 @@ class Failure(Exception):
 def expect(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def run(scenario, *arguments, **desktop_options):
+    """Plays a scenario on a private X server of its own: 0 when it passes, 1 with the reason
+    when it fails. Every process it started is ended."""
+    desktop = Desktop(**desktop_options)
+    try:
+        scenario(desktop, *arguments)
+        return 0
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        desktop.stop()
 
 
 class Shot:

@@ -5,33 +5,25 @@ Usage: failure.py PROBE"""
 
 import sys
 
-from desktop import BOX_TITLE, Desktop, Failure, expect
+from desktop import BOX_TITLE, expect, run
 
 
-def main(probe):
-    desktop = Desktop()
-    try:
-        # The probe's second button hides a control that its window does not have.
-        program = desktop.start([probe, "unknown-control"])
-        box = desktop.wait_for(BOX_TITLE)[0]
-        left, top, width, height = desktop.geometry(box)
-        expect(len(desktop.shot().colours(left, top, width, height)) > 2, "an empty box")
-        desktop.focus(box)
-        desktop.keys("Return")
-        status = program.wait(timeout=10)
-        err = program.stderr.read().decode()
-        lines = [line for line in err.splitlines() if line.startswith("fervolino:")]
-        expect(status == 1, f"the program ended with status {status}")
-        expect(lines == ["fervolino: run-time error: window Form1 has no control c11"],
-               f"stderr said {err!r}")
-        print("the run-time error showed in a box, then ended the program with status 1")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        desktop.stop()
+def failure(desktop, probe):
+    # The probe's second button hides a control that its window does not have.
+    program = desktop.start([probe, "unknown-control"])
+    box = desktop.wait_for(BOX_TITLE)[0]
+    left, top, width, height = desktop.geometry(box)
+    expect(len(desktop.shot().colours(left, top, width, height)) > 2, "an empty box")
+    desktop.focus(box)
+    desktop.keys("Return")
+    status = program.wait(timeout=10)
+    err = program.stderr.read().decode()
+    lines = [line for line in err.splitlines() if line.startswith("fervolino:")]
+    expect(status == 1, f"the program ended with status {status}")
+    expect(lines == ["fervolino: run-time error: window Form1 has no control c11"],
+           f"stderr said {err!r}")
+    print("the run-time error showed in a box, then ended the program with status 1")
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(run(failure, sys.argv[1]))

@@ -6,7 +6,7 @@ ends the program. Usage: menu.py FERVOLINO"""
 import sys
 import time
 
-from desktop import (ABOUT_TITLE, BOX_TITLE, Desktop, Failure, MAIN_TITLE, MainWindow, expect)
+from desktop import ABOUT_TITLE, BOX_TITLE, MAIN_TITLE, MainWindow, expect, run
 
 
 def box_up(desktop):
@@ -17,72 +17,64 @@ def box_up(desktop):
     return box
 
 
-def main(fervolino):
-    desktop = Desktop()
-    try:
-        program = desktop.start([fervolino])
-        main_window = MainWindow(desktop)
-        desktop.focus(main_window.window)
+def menu(desktop, fervolino):
+    program = desktop.start([fervolino])
+    main_window = MainWindow(desktop)
+    desktop.focus(main_window.window)
 
-        desktop.keys("ctrl+h")
-        box = box_up(desktop)
-        desktop.focus(box)
-        desktop.keys("Return")
-        desktop.wait_for(BOX_TITLE, count=0)
-        expect(program.poll() is None, "Help ended the program")
-        print("Ctrl+H put up the box, and Return dismissed it")
+    desktop.keys("ctrl+h")
+    box = box_up(desktop)
+    desktop.focus(box)
+    desktop.keys("Return")
+    desktop.wait_for(BOX_TITLE, count=0)
+    expect(program.poll() is None, "Help ended the program")
+    print("Ctrl+H put up the box, and Return dismissed it")
 
-        desktop.focus(main_window.window)
-        desktop.keys("ctrl+s")
-        about = desktop.wait_for(ABOUT_TITLE)[0]
-        left, top, width, height = desktop.geometry(about)
-        expect((width, height) == (357, 452), f"About window is {width} x {height}")
-        shot = desktop.shot()
-        expect(len(shot.colours(left + 40, top + 96 + 180, 257, 1)) > 10,
-               "the About picture does not show")
-        expect(len(shot.colours(left + 8, top + 8, 345, 60)) > 2, "the credit text does not show")
-        print("Ctrl+S opened the About window")
+    desktop.focus(main_window.window)
+    desktop.keys("ctrl+s")
+    about = desktop.wait_for(ABOUT_TITLE)[0]
+    left, top, width, height = desktop.geometry(about)
+    expect((width, height) == (357, 452), f"About window is {width} x {height}")
+    shot = desktop.shot()
+    expect(len(shot.colours(left + 40, top + 96 + 180, 257, 1)) > 10,
+           "the About picture does not show")
+    expect(len(shot.colours(left + 8, top + 8, 345, 60)) > 2, "the credit text does not show")
+    print("Ctrl+S opened the About window")
 
-        # With a box up, clicks and shortcuts on the program's windows change nothing.
-        desktop.move(about, main_window.left + 500, 0)
-        desktop.focus(main_window.window)
-        desktop.keys("ctrl+h")
-        box = box_up(desktop)
-        main_window.click_cell(1, 1)
-        desktop.click(main_window.left + 600, 200)
-        desktop.focus(main_window.window)
-        desktop.keys("ctrl+s", "ctrl+w", "ctrl+h")
-        time.sleep(0.3)
-        expect(len(desktop.windows(BOX_TITLE)) == 1, "a shortcut got past the box")
-        desktop.focus(box)
-        desktop.keys("Return")
-        desktop.wait_for(BOX_TITLE, count=0)
-        time.sleep(0.3)
-        expect(not desktop.windows(BOX_TITLE), "a shortcut got past the box")
-        expect(main_window.buttons_showing(desktop.shot()) == [(1, 1)],
-               "a click got past the box")
-        expect(len(desktop.windows(ABOUT_TITLE)) == 1, "a second About window")
-        print("clicks and shortcuts did nothing while the box was up")
+    # With a box up, clicks and shortcuts on the program's windows change nothing.
+    desktop.move(about, main_window.left + 500, 0)
+    desktop.focus(main_window.window)
+    desktop.keys("ctrl+h")
+    box = box_up(desktop)
+    main_window.click_cell(1, 1)
+    desktop.click(main_window.left + 600, 200)
+    desktop.focus(main_window.window)
+    desktop.keys("ctrl+s", "ctrl+w", "ctrl+h")
+    time.sleep(0.3)
+    expect(len(desktop.windows(BOX_TITLE)) == 1, "a shortcut got past the box")
+    desktop.focus(box)
+    desktop.keys("Return")
+    desktop.wait_for(BOX_TITLE, count=0)
+    time.sleep(0.3)
+    expect(not desktop.windows(BOX_TITLE), "a shortcut got past the box")
+    expect(main_window.buttons_showing(desktop.shot()) == [(1, 1)],
+           "a click got past the box")
+    expect(len(desktop.windows(ABOUT_TITLE)) == 1, "a second About window")
+    print("clicks and shortcuts did nothing while the box was up")
 
-        desktop.focus(main_window.window)
-        desktop.keys("ctrl+w")
-        box = box_up(desktop)
-        expect(program.poll() is None, "Ctrl+W ended the program before its box")
-        expect(desktop.windows(MAIN_TITLE), "Ctrl+W closed the main window before its box")
-        desktop.focus(box)
-        desktop.keys("Return")
-        status = program.wait(timeout=10)
-        expect(status == 0, f"the program ended with status {status}")
-        for title in (MAIN_TITLE, ABOUT_TITLE, BOX_TITLE):
-            expect(not desktop.windows(title), f"a window {title!r} is left")
-        print("Ctrl+W thanked the user, and Return ended the program with status 0, no window left")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        desktop.stop()
+    desktop.focus(main_window.window)
+    desktop.keys("ctrl+w")
+    box = box_up(desktop)
+    expect(program.poll() is None, "Ctrl+W ended the program before its box")
+    expect(desktop.windows(MAIN_TITLE), "Ctrl+W closed the main window before its box")
+    desktop.focus(box)
+    desktop.keys("Return")
+    status = program.wait(timeout=10)
+    expect(status == 0, f"the program ended with status {status}")
+    for title in (MAIN_TITLE, ABOUT_TITLE, BOX_TITLE):
+        expect(not desktop.windows(title), f"a window {title!r} is left")
+    print("Ctrl+W thanked the user, and Return ended the program with status 0, no window left")
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(run(menu, sys.argv[1]))

@@ -36,17 +36,15 @@ def main(fervolino, folder, scale):
         desktop.close(reward)
         desktop.wait_for(REWARD_TITLE, count=0)
 
-        desktop.focus(main_window.window)
-        desktop.keys("ctrl+s")
-        about = desktop.wait_for(ABOUT_TITLE)[0]
-        save(desktop, about, folder, "about-window.png")
-        desktop.close(about)
-        desktop.wait_for(ABOUT_TITLE, count=0)
-
-        desktop.focus(main_window.window)
-        desktop.keys("ctrl+h")
-        box = desktop.wait_for(BOX_TITLE)[0]
-        save(desktop, box, folder, "message-box.png")
+        # The About window and the Help box, each opened by its shortcut.
+        for keys, title, name in (("ctrl+s", ABOUT_TITLE, "about-window.png"),
+                                  ("ctrl+h", BOX_TITLE, "message-box.png")):
+            desktop.focus(main_window.window)
+            desktop.keys(keys)
+            window = desktop.wait_for(title)[0]
+            save(desktop, window, folder, name)
+            desktop.close(window)
+            desktop.wait_for(title, count=0)
         return 0
     finally:
         desktop.stop()

@@ -9,8 +9,8 @@ import random
 import sys
 import time
 
-from desktop import (ABOUT_TITLE, BOX_TITLE, CLIENT_HEIGHT, CLIENT_WIDTH, REWARD_TITLE, Desktop,
-                     Failure, MainWindow, expect)
+from desktop import (ABOUT_TITLE, BOX_TITLE, CLIENT_HEIGHT, CLIENT_WIDTH, REWARD_TITLE, Failure,
+                     MainWindow, expect, run)
 
 SEED = 20261222
 MAX_EVENTS = 2000
@@ -33,85 +33,77 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
-def main(fervolino):
+def storm(desktop, fervolino):
     rng = random.Random(SEED)
-    desktop = Desktop()
     started = time.monotonic()
-    try:
-        program = desktop.start([fervolino])
-        main_window = MainWindow(desktop)
-        aside = main_window.left + CLIENT_WIDTH + 20
+    program = desktop.start([fervolino])
+    main_window = MainWindow(desktop)
+    aside = main_window.left + CLIENT_WIDTH + 20
 
-        def clear_the_view():
-            """Without a window manager every window opens over the main window: move the
-            others aside, as a user would."""
-            for title in (REWARD_TITLE, ABOUT_TITLE):
-                for window in desktop.windows(title):
-                    if desktop.geometry(window)[0] < aside:
-                        desktop.move(window, aside, 0)
+    def clear_the_view():
+        """Without a window manager every window opens over the main window: move the
+        others aside, as a user would."""
+        for title in (REWARD_TITLE, ABOUT_TITLE):
+            for window in desktop.windows(title):
+                if desktop.geometry(window)[0] < aside:
+                    desktop.move(window, aside, 0)
 
-        time.sleep(0.5)
-        resident_before = resident_kib(program.pid)
-        events = helps = abouts = 0
-        while (events + BATCH <= MAX_EVENTS
-               and time.monotonic() - started < MAX_SECONDS - MARGIN_SECONDS):
-            expect(program.poll() is None, f"the program ended after {events} events")
-            roll = rng.random()
-            if roll < 0.04:
-                desktop.focus(main_window.window)
-                desktop.keys("ctrl+h")
-                box = desktop.wait_for(BOX_TITLE)[0]
-                desktop.focus(box)
-                desktop.keys("Return")
-                desktop.wait_for(BOX_TITLE, count=0)
-                events += 2
-                helps += 1
-            elif roll < 0.07:
-                desktop.focus(main_window.window)
-                desktop.keys("ctrl+s")
-                desktop.wait_for(ABOUT_TITLE)
-                events += 1
-                abouts += 1
-            else:
-                moves = []
-                for _ in range(BATCH):
-                    x = main_window.left + rng.randrange(CLIENT_WIDTH)
-                    y = main_window.top + rng.randrange(CLIENT_HEIGHT)
-                    # xdotool's chained "click" waits 100 ms after each; a press and a release
-                    # ten milliseconds apart are a click all the same.
-                    moves += ["mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.005",
-                              "mouseup", "1", "sleep", "0.005"]
-                desktop.xdotool(*moves)
-                desktop.pointer = None
-                events += BATCH
-            clear_the_view()
-        print(f"storm: {events} events in {time.monotonic() - started:.1f} s, "
-              f"{helps} times Ctrl+H, {abouts} times Ctrl+S")
-
-        time.sleep(0.5)
+    time.sleep(0.5)
+    resident_before = resident_kib(program.pid)
+    events = helps = abouts = 0
+    while (events + BATCH <= MAX_EVENTS
+           and time.monotonic() - started < MAX_SECONDS - MARGIN_SECONDS):
+        expect(program.poll() is None, f"the program ended after {events} events")
+        roll = rng.random()
+        if roll < 0.04:
+            desktop.focus(main_window.window)
+            desktop.keys("ctrl+h")
+            box = desktop.wait_for(BOX_TITLE)[0]
+            desktop.focus(box)
+            desktop.keys("Return")
+            desktop.wait_for(BOX_TITLE, count=0)
+            events += 2
+            helps += 1
+        elif roll < 0.07:
+            desktop.focus(main_window.window)
+            desktop.keys("ctrl+s")
+            desktop.wait_for(ABOUT_TITLE)
+            events += 1
+            abouts += 1
+        else:
+            moves = []
+            for _ in range(BATCH):
+                x = main_window.left + rng.randrange(CLIENT_WIDTH)
+                y = main_window.top + rng.randrange(CLIENT_HEIGHT)
+                # xdotool's chained "click" waits 100 ms after each; a press and a release
+                # ten milliseconds apart are a click all the same.
+                moves += ["mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.005",
+                          "mouseup", "1", "sleep", "0.005"]
+            desktop.xdotool(*moves)
+            desktop.pointer = None
+            events += BATCH
         clear_the_view()
-        expect(program.poll() is None, "the program did not survive the storm")
-        expect(not desktop.windows(BOX_TITLE), "a message box is left up")
-        showing = main_window.buttons_showing(desktop.shot())
-        expect(len(showing) == 1, f"photo buttons showing in {showing}")
-        grown = resident_kib(program.pid) - resident_before
-        # AddressSanitizer keeps freed memory in quarantine: resident size means nothing there.
-        if "ASAN_OPTIONS" not in os.environ:
-            expect(grown < 15 * 1024, f"resident memory grew by {grown} KiB")
-        time.sleep(1)
-        ticks = cpu_ticks(program.pid)
-        time.sleep(2)
-        idle = cpu_ticks(program.pid) - ticks
-        expect(idle == 0, f"{idle} CPU ticks spent while idle")
-        print(f"alive, one photo button showing in {showing[0]}, resident memory grown by "
-              f"{grown} KiB, no CPU time while idle")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        desktop.stop()
+    print(f"storm: {events} events in {time.monotonic() - started:.1f} s, "
+          f"{helps} times Ctrl+H, {abouts} times Ctrl+S")
+
+    time.sleep(0.5)
+    clear_the_view()
+    expect(program.poll() is None, "the program did not survive the storm")
+    expect(not desktop.windows(BOX_TITLE), "a message box is left up")
+    showing = main_window.buttons_showing(desktop.shot())
+    expect(len(showing) == 1, f"photo buttons showing in {showing}")
+    grown = resident_kib(program.pid) - resident_before
+    # AddressSanitizer keeps freed memory in quarantine: resident size means nothing there.
+    if "ASAN_OPTIONS" not in os.environ:
+        expect(grown < 15 * 1024, f"resident memory grew by {grown} KiB")
+    time.sleep(1)
+    ticks = cpu_ticks(program.pid)
+    time.sleep(2)
+    idle = cpu_ticks(program.pid) - ticks
+    expect(idle == 0, f"{idle} CPU ticks spent while idle")
+    print(f"alive, one photo button showing in {showing[0]}, resident memory grown by "
+          f"{grown} KiB, no CPU time while idle")
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(run(storm, sys.argv[1]))
