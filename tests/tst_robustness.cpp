@@ -109,6 +109,8 @@ void Robustness::windowsComeBackTheSameWithoutGrowth()
 #ifndef __SANITIZE_ADDRESS__
     // AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing there.
     const long grown = residentKiB() - resident;
+    qInfo("live objects: %d after 50 rounds and after 500; resident memory grew by %ld KiB",
+          objects, grown);
     QVERIFY2(grown < 4096, qPrintable(QString("resident memory grew by %1 KiB").arg(grown)));
 #else
     Q_UNUSED(resident);
