@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>

@@ -31,6 +31,20 @@ def expect(condition, message):
         raise Failure(message)
 
 
+def stop_all(programs, server, folder):
+    """Ends the programs a test started, then the server they ran on, and removes its folder."""
+    for program in programs:
+        if program.poll() is None:
+            program.kill()
+        program.wait()
+    server.terminate()
+    try:
+        server.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        server.kill()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def run(scenario, *arguments, **desktop_options):
     """Plays a scenario on a private X server of its own: 0 when it passes, 1 with the reason
     when it fails. Every process it started is ended."""
@@ -232,17 +246,8 @@ class Desktop:
                         "-define", "png:exclude-chunks=date,time", path], check=True)
 
     def stop(self):
-        for program in self.programs:
-            if program.poll() is None:
-                program.kill()
-            program.wait()
         self.x.close()
-        self.server.terminate()
-        try:
-            self.server.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.server.kill()
-        shutil.rmtree(self.runtime, ignore_errors=True)
+        stop_all(self.programs, self.server, self.runtime)
 
 
 class MainWindow:

@@ -5,7 +5,6 @@ private X server, and ends in one reward window. Usage: wayland.py FERVOLINO"""
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -13,7 +12,7 @@ import time
 
 from chase import WALK
 from desktop import (CLIENT_HEIGHT, CLIENT_WIDTH, MAIN_TITLE, REWARD_TITLE, Desktop, Failure,
-                     MainWindow, expect)
+                     MainWindow, expect, stop_all)
 
 DEADLINE = time.monotonic() + 55
 
@@ -86,16 +85,7 @@ class Weston:
             time.sleep(0.1)
 
     def stop(self):
-        for program in self.programs:
-            if program.poll() is None:
-                program.kill()
-            program.wait()
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        shutil.rmtree(self.runtime, ignore_errors=True)
+        stop_all(self.programs, self.process, self.runtime)
 
 
 def natively(fervolino):
