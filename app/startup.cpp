@@ -1,8 +1,8 @@
 #include "startup.h"
 
 #include <QByteArray>
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
