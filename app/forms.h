@@ -1,14 +1,14 @@
 // The forms runtime: windows built from static descriptions, and the few services that event
-// handlers call. It knows no particular window; start-up hands it the window table.
+// handlers call. It knows no particular window and no platform; start-up hands it the window table,
+// and the platform's backend builds and draws what it asks for.
 #pragma once
 
 #include "window_table.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-class QWidget;
 
 namespace forms {
 
@@ -34,7 +34,7 @@ struct Style
 {
     Colour fore = DefaultColour;
     Align align = Align::Left;
-    std::string_view picture = {}; // resource path of the picture a picture box or image holds
+    std::string_view picture = {}; // the name of a picture built into the program, "reward.jpg"
     bool stretch = false; // an image scales its picture to its own size
     std::string_view description = {}; // what a picture shows, for screen readers
 };
@@ -59,7 +59,7 @@ struct MenuEntry
     std::string_view name;
     Menu kind;
     std::string_view caption; // '&' marks the access key
-    std::string_view shortcut; // in QKeySequence's portable text form, e.g. "Ctrl+W"
+    std::string_view shortcut; // "Ctrl+" and a capital letter, or empty
 };
 
 using Handler = void (*)();
@@ -81,7 +81,30 @@ struct WindowDescription
 };
 
 // The one place where twips become pixels: 1440 twips to the inch.
-int toPixels(int twips, double logicalDpi);
+int toPixels(int twips, double dpi);
+
+// The letter of a "Ctrl+W" shortcut, or 0 when the text is no such shortcut.
+constexpr char controlLetter(std::string_view shortcut)
+{
+    constexpr std::string_view prefix = "Ctrl+";
+    if (shortcut.size() != prefix.size() + 1 || shortcut.substr(0, prefix.size()) != prefix)
+        return 0;
+    const char letter = shortcut.back();
+    return letter >= 'A' && letter <= 'Z' ? letter : '\0';
+}
+
+// Faces that the descriptions name but that a system may lack, each with the faces that stand in
+// for it, in the order of preference: the first one present is used. The last is the one that the
+// program ships with or depends on, so that one is always there.
+struct FaceStandIns
+{
+    std::string_view face;
+    std::array<std::string_view, 2> standIns;
+};
+inline constexpr std::array<FaceStandIns, 2> faceStandIns = {{
+        {"Haettenschweiler", {"Impact", "Liberation Sans Narrow"}},
+        {"MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans"}},
+}};
 
 constexpr int occurrences(const WindowDescription &window, std::string_view name)
 {
@@ -121,10 +144,8 @@ public:
     Runtime(const Runtime &) = delete;
     Runtime &operator=(const Runtime &) = delete;
 
-    // The live instance of a window, or null when it has none.
-    static QWidget *instance(Window window);
-    // A control of a live window, or null.
-    static QWidget *control(Window window, std::string_view name);
+    // Runs the event loop until the last window has been closed; the program's exit status.
+    static int run();
 };
 
 // Services for handlers.

@@ -8,5 +8,6 @@ inline constexpr std::string_view title = "Fervolino";
 inline constexpr std::string_view version = FERVOLINO_VERSION;
 // Names the desktop entry, so that a window and its menu entry are matched.
 inline constexpr std::string_view appId = FERVOLINO_APP_ID;
-inline constexpr std::string_view icon = ":/resources/fervolino.ico";
+// The name of the icon among the pictures built into the program.
+inline constexpr std::string_view icon = "fervolino.ico";
 } // namespace identity

@@ -7,6 +7,7 @@
 #include "photo_buttons.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace form1 {
 
@@ -81,10 +82,14 @@ inline constexpr forms::WindowDescription description = {
 };
 
 static_assert(forms::isConsistent(description));
-static_assert(std::ranges::all_of(photo_buttons::chain, [](std::string_view name) {
-    return std::ranges::any_of(controls, [name](const forms::Control &control) {
-        return control.name == name && control.kind == CommandButton;
-    });
-}));
+// Every button of the chain is a command button of this window.
+static_assert(std::all_of(photo_buttons::chain.begin(), photo_buttons::chain.end(),
+                          [](std::string_view name) {
+                              return std::any_of(std::begin(controls), std::end(controls),
+                                                 [name](const forms::Control &control) {
+                                                     return control.name == name
+                                                            && control.kind == CommandButton;
+                                                 });
+                          }));
 
 } // namespace form1

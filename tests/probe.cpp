@@ -2,6 +2,7 @@
 // whole process shows: how it ends, and how it fails. Usage: probe SCENARIO [ARGUMENT]
 #include "app/forms.h"
 #include "app/window_table.h"
+#include "platform/qt/window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     const std::string scenario = argc > 1 ? argv[1] : "";
-    pictureArgument = argc > 2 ? argv[2] : ":/resources/reward.jpg";
+    pictureArgument = argc > 2 ? argv[2] : "reward.jpg";
 
     forms::WindowDescription main = {"Form1", "Sonda", 3000, 3000, buttons, {}, bindings};
     forms::WindowDescription other = {"Form2", "Outra", 3000, 3000, buttons, {}, lateBindings};
@@ -80,7 +81,7 @@ int main(int argc, char **argv)
         forms::show(Window::Form2);
         forms::show(Window::Form3);
         for (Window window : {Window::Form1, Window::Form2, Window::Form3})
-            QObject::connect(forms::Runtime::instance(window), &QObject::destroyed,
+            QObject::connect(qt_forms::window(window), &QObject::destroyed,
                              [window] { std::printf("destroyed Form%d\n", int(window) + 1); });
     }
     if (scenario == "exit-command") {
@@ -101,13 +102,13 @@ int main(int argc, char **argv)
         });
         watch->start(10);
         QTimer::singleShot(0, [] {
-            forms::Runtime::instance(Window::Form1)->findChild<QAction *>("ExitItem")->trigger();
+            qt_forms::window(Window::Form1)->findChild<QAction *>("ExitItem")->trigger();
             std::puts("after the Exit command");
         });
     } else if (scenario == "end") {
         // A click that is still on its way when the program ends must reach no handler.
         QTimer::singleShot(0, [] {
-            if (auto *late = forms::Runtime::control(Window::Form2, "Command1"))
+            if (auto *late = qt_forms::control(Window::Form2, "Command1"))
                 QMetaObject::invokeMethod(late, "click", Qt::QueuedConnection);
             forms::press(Window::Form1, "Command1");
         });
@@ -121,12 +122,12 @@ int main(int argc, char **argv)
         // that one ends it.
         forms::show(Window::Form2);
         QTimer::singleShot(0, [] {
-            forms::Runtime::instance(Window::Form1)->close();
+            qt_forms::window(Window::Form1)->close();
             std::puts("main window closed");
         });
         QTimer::singleShot(200, [] {
             std::puts("still running");
-            forms::Runtime::instance(Window::Form2)->close();
+            qt_forms::window(Window::Form2)->close();
         });
     } else if (scenario == "hide-in-unloaded") {
         QTimer::singleShot(0, [] { forms::hide(Window::Form2, "Command1"); });

@@ -4,6 +4,7 @@
 
 #include "app/forms.h"
 #include "app/window_table.h"
+#include "platform/qt/window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,11 +29,11 @@ public:
         forms::show(Window::Form1);
     }
 
-    static QWidget *window(Window which) { return forms::Runtime::instance(which); }
+    static QWidget *window(Window which) { return qt_forms::window(which); }
 
     static QWidget *control(Window which, const char *name)
     {
-        return forms::Runtime::control(which, name);
+        return qt_forms::control(which, name);
     }
 
     static QAbstractButton *button(const char *name)

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
 
 using support::click;
 using support::Program;
@@ -180,7 +181,11 @@ void Chase::closingTheMainWindowKeepsTheRewardWindow()
     const QWidgetList tops = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(tops.begin(), tops.end(), [](QWidget *top) { return top->isVisible(); }),
              1);
-    QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+
+    // Closing that one too ends the event loop, and so the program, with status 0.
+    QTimer::singleShot(0, [] { Program::window(Window::Form2)->close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
 }
 
 QTEST_MAIN(Chase)

@@ -38,7 +38,7 @@ unsigned dword(const QByteArray &bytes, qsizetype at)
 // The image of the given size in the icon, decoded by Qt's own reader.
 QImage iconImage(int size)
 {
-    QImageReader reader(QString::fromUtf8(identity::icon.data()));
+    QImageReader reader(QStringLiteral(":/resources/") + QString::fromUtf8(identity::icon.data()));
     for (int i = 0; i < reader.imageCount(); ++i) {
         reader.jumpToImage(i);
         const QImage image = reader.read();
@@ -67,7 +67,8 @@ private slots:
 
 void Pictures::iconHoldsTwo16ColourImagesWithMasks()
 {
-    const QByteArray ico = resource(QString::fromUtf8(identity::icon.data()));
+    const QByteArray ico
+            = resource(QStringLiteral(":/resources/") + QString::fromUtf8(identity::icon.data()));
     QVERIFY(ico.size() > 6);
     QCOMPARE(word(ico, 0), 0u);
     QCOMPARE(word(ico, 2), 1u); // an icon, not a cursor

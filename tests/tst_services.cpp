@@ -173,11 +173,11 @@ void Services::failuresEndWithOneLine_data()
             << QStringList {"hide-in-unloaded"}
             << "fervolino: run-time error: window Form2 is not loaded";
     QTest::newRow("missing picture")
-            << QStringList {"picture", ":/resources/nothing.jpg"}
-            << "fervolino: run-time error: window Form3 has no picture :/resources/nothing.jpg";
+            << QStringList {"picture", "nothing.jpg"}
+            << "fervolino: run-time error: window Form3 has no picture nothing.jpg";
     QTest::newRow("picture that does not decode")
-            << QStringList {"picture", QStringLiteral(CORRUPT_PICTURE)}
-            << "fervolino: run-time error: cannot decode picture " CORRUPT_PICTURE;
+            << QStringList {"picture", "corrupt.jpg"}
+            << "fervolino: run-time error: cannot decode picture corrupt.jpg";
 }
 
 void Services::failuresEndWithOneLine()

@@ -13,7 +13,7 @@ using forms::Shown;
 inline constexpr forms::Font titleFont = {"MS Sans Serif", 24, 700};
 inline constexpr forms::Style centred = {.align = Align::Centre};
 inline constexpr forms::Style rewardPicture = {
-        .picture = ":/resources/reward.jpg",
+        .picture = "reward.jpg",
         .description = "Uma pimenta vermelha em chamas: a foto mais quente que já foi feita",
 };
 

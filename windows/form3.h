@@ -12,14 +12,14 @@ using forms::Shown;
 inline constexpr forms::Font creditFont = {"MS Sans Serif", 9.75, 400};
 inline constexpr forms::Style centred = {.align = Align::Centre};
 inline constexpr forms::Style aboutPicture = {
-        .picture = ":/resources/about.gif",
+        .picture = "about.gif",
         .stretch = true,
         .description = "Chuva na janela numa tarde cinzenta, com uma xícara de café esfriando",
 };
 
 // One line of text: the runs of 25 and 24 blanks push what follows them onto a line of its own
 // when the label wraps it.
-inline constexpr char credits[] = " Este programa foi feito inteiramente por Equipe Fervolino."
+inline constexpr char credits[] = " Este programa foi feito inteiramente pela Equipe Fervolino."
                                   "                         "
                                   "Foi feito numa tarde chuvosa e muito chata."
                                   "                        "

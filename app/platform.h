@@ -1,0 +1,57 @@
+// Where the forms runtime meets a platform. Each backend under platform/ implements the functions
+// of `platform`, doing only what its platform must; the build links exactly one of them. The
+// runtime decides what every service means, and the backend tells it what the user did.
+#pragma once
+
+#include "forms.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+// A live window with its controls, as the backend holds it.
+class Window;
+
+// Before the runtime: reaches the display. Without one, ends the program with one line on stderr
+// and status 1.
+void start(int &argc, char **argv);
+
+// Whether a picture of this name is built into the program.
+bool hasPicture(std::string_view name);
+// Makes ready what every window needs, such as the application icon and the fonts.
+void prepare();
+
+// Builds a window from its description, hidden, every control in its described initial state.
+Window *build(::Window which, const forms::WindowDescription &description);
+// Makes a built window visible, in front of the others, and the active one.
+void present(Window &window);
+// Shows or hides the control at this index of the window's description.
+void setVisible(Window &window, std::size_t control, bool visible);
+// Destroys a window, and no event of it reaches the runtime after this.
+void destroy(Window *window);
+
+// A box with the prompt and one OK button, no icon, modal to every window of the program; returns
+// once the user has dismissed it.
+void messageBox(std::string_view title, std::string_view prompt);
+// The same for a run-time error, where there is a display to show it on.
+void errorBox(std::string_view title, std::string_view text);
+
+// Delivers events until quit() is called; the exit status.
+int run();
+void quit();
+// Ends the process at once with this status.
+[[noreturn]] void exit(int status);
+
+} // namespace platform
+
+namespace forms {
+
+// From the backend: the user clicked a control or chose a menu item (by menu or shortcut).
+void clicked(Window window, std::string_view control);
+// From the backend: the user closed the window, which the backend destroys.
+void closed(Window window);
+// The live instance of a window, or null.
+platform::Window *live(Window window);
+
+} // namespace forms

@@ -1,0 +1,44 @@
+// The Qt application: reaching the display, the event loop and the end of the process.
+#include "app/identity.h"
+#include "app/platform.h"
+#include "startup.h"
+#include "text.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+QApplication *application = nullptr;
+}
+
+void start(int &argc, char **argv)
+{
+    startup::guardPlatform(argc, argv);
+    application = new QApplication(argc, argv);
+    startup::platformStarted();
+    QApplication::setApplicationName(qt_text::from(identity::title));
+    QApplication::setApplicationVersion(qt_text::from(identity::version));
+    QGuiApplication::setDesktopFileName(qt_text::from(identity::appId));
+}
+
+int run()
+{
+    return QApplication::exec();
+}
+
+void quit()
+{
+    QCoreApplication::quit();
+}
+
+void exit(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+} // namespace platform

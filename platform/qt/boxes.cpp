@@ -1,0 +1,38 @@
+// Message boxes on Qt Widgets.
+#include "app/platform.h"
+#include "text.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+bool hasDisplay()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
+        return false;
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+}
+
+} // namespace
+
+void messageBox(std::string_view title, std::string_view prompt)
+{
+    QMessageBox box(QMessageBox::NoIcon, qt_text::from(title), qt_text::from(prompt),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void errorBox(std::string_view title, std::string_view text)
+{
+    if (hasDisplay())
+        QMessageBox::critical(QApplication::activeWindow(), qt_text::from(title),
+                              qt_text::from(text));
+}
+
+} // namespace platform

@@ -1,0 +1,78 @@
+# The Linux desktop program on Qt 6, with its tests, benchmark, installation and Debian package.
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
+qt_standard_project_setup()
+
+# The Qt backend of the forms runtime.
+target_sources(fervolino_forms PRIVATE
+    platform/qt/application.cpp
+    platform/qt/boxes.cpp
+    platform/qt/startup.cpp platform/qt/startup.h
+    platform/qt/text.h
+    platform/qt/window.cpp platform/qt/window.h
+)
+target_link_libraries(fervolino_forms PUBLIC Qt6::Widgets)
+
+# The pictures are linked in as an object library, so that every target that links the windows
+# carries them.
+qt_add_resources(fervolino_forms "pictures"
+    PREFIX "/"
+    FILES resources/fervolino.ico resources/reward.jpg resources/about.gif
+)
+
+qt_add_executable(fervolino app/main.cpp)
+target_link_libraries(fervolino PRIVATE fervolino_forms)
+
+# Draws the pictures under resources/; not needed to build the program.
+qt_add_executable(fervolino-draw resources/draw.cpp)
+target_link_libraries(fervolino-draw PRIVATE Qt6::Gui)
+
+include(CTest)
+if(BUILD_TESTING)
+    add_subdirectory(tests)
+endif()
+
+add_subdirectory(bench)
+
+# Installing: the program, its menu entry, its AppStream description, its icons and its manual.
+include(GNUInstallDirs)
+install(TARGETS fervolino RUNTIME DESTINATION games)
+install(FILES packaging/${FERVOLINO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/${FERVOLINO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 32 48 64 128 256)
+    install(FILES resources/icons/fervolino-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME ${FERVOLINO_APP_ID}.png)
+endforeach()
+foreach(document fervolino.6 changelog)
+    add_custom_command(OUTPUT ${document}.gz
+        COMMAND gzip -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${document} > ${document}.gz
+        DEPENDS packaging/${document} VERBATIM)
+endforeach()
+add_custom_target(documents ALL DEPENDS fervolino.6.gz changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/fervolino.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz packaging/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: cpack -G DEB in the build folder.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME fervolino)
+set(CPACK_PACKAGE_VERSION ${FERVOLINO_VERSION})
+set(CPACK_PACKAGE_CONTACT "Equipe Fervolino <equipe@fervolino.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hottest photos ever taken, one click away")
+set(CPACK_PACKAGE_DESCRIPTION "A small joke program in Brazilian Portuguese. Its window promises the
+hottest photos ever taken behind a single button; every click makes the
+button vanish and turn up somewhere else, and after the chase a reward
+thanks you for wasting your time.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.fervolino.example/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
