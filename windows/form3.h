@@ -19,7 +19,7 @@ inline constexpr forms::Style aboutPicture = {
 
 // One line of text: the runs of 25 and 24 blanks push what follows them onto a line of its own
 // when the label wraps it.
-inline constexpr char credits[] = " Este programa foi feito inteiramente pela Equipe Fervolino."
+inline constexpr char credits[] = " Programa feito inteiramente pela Equipe Fervolino."
                                   "                         "
                                   "Foi feito numa tarde chuvosa e muito chata."
                                   "                        "

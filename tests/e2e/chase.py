@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """End to end: the real program on a real X server, played with real clicks at the buttons'
-places, checked from screenshots. Usage: chase.py FERVOLINO [SCALE]
-SCALE, 1 by default, is Qt's scale factor: the whole walk then runs on a window that many times
-larger."""
+places, checked from screenshots. Usage: chase.py [--wine PREFIX] FERVOLINO [SCALE]
+SCALE, 1 by default, makes the whole walk run on a window that many times larger: Qt's scale
+factor, or under Wine the screen's density in multiples of 96 dpi."""
 
 import sys
 import time
@@ -18,11 +18,13 @@ WALK = [("c1", 1, 1), ("c3", 3, 5), ("c4", 2, 4), ("c5", 4, 4), ("c6", 1, 5), ("
 HEADLINE_RED = (192, 64, 0)
 
 
-def chase(desktop, fervolino, scale=1.0):
+def chase(desktop, fervolino, scale="1"):
+    scale = float(scale)
+
     def px(value):
         return round(value * scale)
 
-    program = desktop.start([fervolino], {"QT_SCALE_FACTOR": f"{scale:g}"})
+    program = fervolino.start(desktop, scale)
     main_window = MainWindow(desktop, scale)
     # The window maps before it is first drawn.
     deadline = time.monotonic() + 10
@@ -83,4 +85,4 @@ def chase(desktop, fervolino, scale=1.0):
 
 
 if __name__ == "__main__":
-    sys.exit(run(chase, sys.argv[1], float(sys.argv[2]) if len(sys.argv) > 2 else 1.0))
+    sys.exit(run(chase, sys.argv[1:]))

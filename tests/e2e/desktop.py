@@ -10,6 +10,8 @@ import time
 
 from Xlib import X, Xatom, display as xdisplay, protocol
 
+import launcher
+
 # The main window's client area at 96 dpi, in pixels, and its grid of photo buttons.
 CLIENT_WIDTH, CLIENT_HEIGHT = 444, 406
 COLUMN_LEFT = (24, 128, 232, 336)
@@ -45,18 +47,22 @@ def stop_all(programs, server, folder):
     shutil.rmtree(folder, ignore_errors=True)
 
 
-def run(scenario, *arguments, **desktop_options):
-    """Plays a scenario on a private X server of its own: 0 when it passes, 1 with the reason
-    when it fails. Every process it started is ended."""
+def run(scenario, arguments, **desktop_options):
+    """Plays a scenario on a private X server of its own with the program that the arguments name
+    (see launcher.py): 0 when it passes, 1 with the reason when it fails. Every process it started
+    is ended."""
+    program, rest = launcher.from_arguments(arguments)
+    desktop_options.setdefault("window_manager", program.window_manager)
     desktop = Desktop(**desktop_options)
     try:
-        scenario(desktop, *arguments)
+        scenario(desktop, program, *rest)
         return 0
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
     finally:
         desktop.stop()
+        program.finish()
 
 
 class Shot:

@@ -10,7 +10,7 @@ from desktop import BOX_TITLE, expect, run
 
 def failure(desktop, probe):
     # The probe's second button hides a control that its window does not have.
-    program = desktop.start([probe, "unknown-control"])
+    program = probe.start(desktop, arguments=["unknown-control"])
     box = desktop.wait_for(BOX_TITLE)[0]
     left, top, width, height = desktop.geometry(box)
     expect(len(desktop.shot().colours(left, top, width, height)) > 2, "an empty box")
@@ -26,4 +26,4 @@ def failure(desktop, probe):
 
 
 if __name__ == "__main__":
-    sys.exit(run(failure, sys.argv[1]))
+    sys.exit(run(failure, sys.argv[1:]))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End to end: the menu's shortcuts on the real program under a real X server, checked from
 screenshots: Ctrl+H and its box, Ctrl+S and the About window, and Ctrl+W, which thanks the user and
-ends the program. Usage: menu.py FERVOLINO"""
+ends the program. Usage: menu.py [--wine PREFIX] FERVOLINO"""
 
 import sys
 import time
@@ -18,7 +18,7 @@ def box_up(desktop):
 
 
 def menu(desktop, fervolino):
-    program = desktop.start([fervolino])
+    program = fervolino.start(desktop)
     main_window = MainWindow(desktop)
     desktop.focus(main_window.window)
 
@@ -77,4 +77,4 @@ def menu(desktop, fervolino):
 
 
 if __name__ == "__main__":
-    sys.exit(run(menu, sys.argv[1]))
+    sys.exit(run(menu, sys.argv[1:]))

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Takes the README's screenshots from the real program on a private X server with a window
-manager, so that the windows have their frames and icons. Usage: screenshots.py FERVOLINO FOLDER"""
+manager, so that the windows have their frames and icons.
+Usage: screenshots.py [--wine PREFIX] FERVOLINO FOLDER [SCALE]
+Under Wine the pictures' names begin with "windows-"."""
 
 import os
 import sys
 import time
 
 from chase import WALK
-from desktop import (ABOUT_TITLE, BOX_TITLE, REWARD_TITLE, Desktop, MainWindow)
+from desktop import ABOUT_TITLE, BOX_TITLE, REWARD_TITLE, MainWindow, run
 
 
 def save(desktop, window, folder, name):
@@ -16,39 +18,35 @@ def save(desktop, window, folder, name):
     print(f"wrote {name}")
 
 
-def main(fervolino, folder, scale):
+def screenshots(desktop, fervolino, folder, scale="1"):
+    scale = float(scale)
     os.makedirs(folder, exist_ok=True)
-    desktop = Desktop(window_manager=True)
+    prefix = "" if fervolino.window_manager is False else "windows-"
     suffix = "" if scale == 1 else f"-{scale:g}x"
-    env = {} if scale == 1 else {"QT_SCALE_FACTOR": f"{scale:g}"}
-    try:
-        desktop.start([fervolino], env)
-        main_window = MainWindow(desktop, scale)
-        desktop.focus(main_window.window)
-        save(desktop, main_window.window, folder, f"main-window{suffix}.png")
-        if scale != 1:
-            return 0
-        for _, column, row in WALK:
-            main_window.wait_for_buttons([(column, row)])
-            main_window.click_cell(column, row)
-        reward = desktop.wait_for(REWARD_TITLE)[0]
-        save(desktop, reward, folder, "reward-window.png")
-        desktop.close(reward)
-        desktop.wait_for(REWARD_TITLE, count=0)
+    fervolino.start(desktop, scale)
+    main_window = MainWindow(desktop, scale)
+    desktop.focus(main_window.window)
+    save(desktop, main_window.window, folder, f"{prefix}main-window{suffix}.png")
+    if scale != 1:
+        return
+    for _, column, row in WALK:
+        main_window.wait_for_buttons([(column, row)])
+        main_window.click_cell(column, row)
+    reward = desktop.wait_for(REWARD_TITLE)[0]
+    save(desktop, reward, folder, f"{prefix}reward-window.png")
+    desktop.close(reward)
+    desktop.wait_for(REWARD_TITLE, count=0)
 
-        # The About window and the Help box, each opened by its shortcut.
-        for keys, title, name in (("ctrl+s", ABOUT_TITLE, "about-window.png"),
-                                  ("ctrl+h", BOX_TITLE, "message-box.png")):
-            desktop.focus(main_window.window)
-            desktop.keys(keys)
-            window = desktop.wait_for(title)[0]
-            save(desktop, window, folder, name)
-            desktop.close(window)
-            desktop.wait_for(title, count=0)
-        return 0
-    finally:
-        desktop.stop()
+    # The About window and the Help box, each opened by its shortcut.
+    for keys, title, name in (("ctrl+s", ABOUT_TITLE, "about-window.png"),
+                              ("ctrl+h", BOX_TITLE, "message-box.png")):
+        desktop.focus(main_window.window)
+        desktop.keys(keys)
+        window = desktop.wait_for(title)[0]
+        save(desktop, window, folder, prefix + name)
+        desktop.close(window)
+        desktop.wait_for(title, count=0)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2], float(sys.argv[3]) if len(sys.argv) > 3 else 1))
+    sys.exit(run(screenshots, sys.argv[1:], window_manager=True))

@@ -2,7 +2,7 @@
 """End to end: a storm of random clicks all over the main window of the real program, now and then
 Ctrl+H with Return and Ctrl+S (never Ctrl+W), from a fixed seed, bounded to 2,000 input events and
 60 seconds. Afterwards the program must be alive with exactly one photo button showing, its memory
-grown by less than 15 MiB, and no CPU time spent while it sits idle. Usage: storm.py FERVOLINO"""
+grown by less than 15 MiB, and no CPU time spent while it sits idle. Usage: storm.py [--wine PREFIX] FERVOLINO"""
 
 import os
 import random
@@ -36,7 +36,7 @@ def cpu_ticks(pid):
 def storm(desktop, fervolino):
     rng = random.Random(SEED)
     started = time.monotonic()
-    program = desktop.start([fervolino])
+    program = fervolino.start(desktop)
     main_window = MainWindow(desktop)
     aside = main_window.left + CLIENT_WIDTH + 20
 
@@ -106,4 +106,4 @@ def storm(desktop, fervolino):
 
 
 if __name__ == "__main__":
-    sys.exit(run(storm, sys.argv[1]))
+    sys.exit(run(storm, sys.argv[1:]))

@@ -1,0 +1,69 @@
+#include "fonts.h"
+
+#include "text.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace win32 {
+
+namespace {
+
+int CALLBACK found(const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM present)
+{
+    *reinterpret_cast<bool *>(present) = true;
+    return 0;
+}
+
+bool installed(const std::wstring &face)
+{
+    LOGFONTW wanted {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    bool present = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, found, reinterpret_cast<LPARAM>(&present), 0);
+    ReleaseDC(nullptr, screen);
+    return present;
+}
+
+// The named face where the system has it, else the first of its stand-ins that it has.
+const std::wstring &faceFor(std::string_view named)
+{
+    static std::map<std::string, std::wstring, std::less<>> chosen;
+    if (auto known = chosen.find(named); known != chosen.end())
+        return known->second;
+    std::wstring face = widen(named);
+    if (!installed(face)) {
+        for (const forms::FaceStandIns &candidates : forms::faceStandIns) {
+            if (candidates.face != named)
+                continue;
+            for (std::string_view standIn : candidates.standIns) {
+                face = widen(standIn);
+                if (installed(face))
+                    break;
+            }
+        }
+    }
+    return chosen.emplace(std::string(named), face).first->second;
+}
+
+} // namespace
+
+HFONT createFont(const forms::Font &font, UINT dpi)
+{
+    const forms::Font used = font.points > 0 ? font : forms::Font {"MS Sans Serif", 8.25, 400};
+    LOGFONTW description {};
+    // A point is 20 twips, so the font scales with the layout.
+    description.lfHeight = -forms::toPixels(int(std::lround(used.points * 20)), dpi);
+    description.lfWeight = used.weight;
+    description.lfCharSet = DEFAULT_CHARSET;
+    description.lfQuality = CLEARTYPE_QUALITY;
+    faceFor(used.face).copy(description.lfFaceName, LF_FACESIZE - 1);
+    HFONT handle = CreateFontIndirectW(&description);
+    check(handle != nullptr, "CreateFontIndirectW");
+    return handle;
+}
+
+} // namespace win32

@@ -1,0 +1,87 @@
+#include "pictures.h"
+
+#include "app/forms.h"
+#include "text.h"
+
+#include <cstring>
+#include <string>
+
+namespace win32 {
+
+namespace {
+
+// A resource's bytes, which live as long as the program.
+std::string_view resourceBytes(std::string_view name)
+{
+    const std::wstring wide = widen(name);
+    HRSRC found = FindResourceW(nullptr, wide.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    if (found == nullptr)
+        return {};
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    const void *bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr)
+        return {};
+    return {static_cast<const char *>(bytes), SizeofResource(nullptr, found)};
+}
+
+constexpr double himetricPerInch = 2540;
+
+} // namespace
+
+bool hasPicture(std::string_view name)
+{
+    return !resourceBytes(name).empty();
+}
+
+IPicture *loadPicture(std::string_view name)
+{
+    const std::string_view bytes = resourceBytes(name);
+    // OleLoadPicture reads from a stream, which takes a movable global copy of the bytes.
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    check(copy != nullptr, "GlobalAlloc");
+    std::memcpy(GlobalLock(copy), bytes.data(), bytes.size());
+    GlobalUnlock(copy);
+    IStream *stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(copy, TRUE, &stream))) {
+        GlobalFree(copy);
+        forms::runtimeError("CreateStreamOnHGlobal failed for picture " + std::string(name));
+    }
+    IPicture *picture = nullptr;
+    const HRESULT result = OleLoadPicture(stream, LONG(bytes.size()), FALSE, IID_IPicture,
+                                          reinterpret_cast<void **>(&picture));
+    stream->Release();
+    if (FAILED(result) || picture == nullptr)
+        forms::runtimeError("cannot decode picture " + std::string(name));
+    return picture;
+}
+
+SIZE naturalSize(IPicture *picture)
+{
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    return {LONG(width * 96 / himetricPerInch + 0.5), LONG(height * 96 / himetricPerInch + 0.5)};
+}
+
+void render(IPicture *picture, HDC dc, const RECT &target)
+{
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    // The source rectangle is in HIMETRIC units, which count upwards: start at the bottom edge
+    // and go up by the height.
+    picture->Render(dc, target.left, target.top, target.right - target.left,
+                    target.bottom - target.top, 0, height, width, -height, nullptr);
+}
+
+HICON loadIcon(int size)
+{
+    auto *icon = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+    check(icon != nullptr, "LoadImageW for the application icon");
+    return icon;
+}
+
+} // namespace win32

@@ -1,0 +1,366 @@
+// Windows and their controls on USER32 and GDI32.
+#include "window.h"
+
+#include "dpi.h"
+#include "fonts.h"
+#include "pictures.h"
+#include "text.h"
+
+#include "app/wrap.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t windowClass[] = L"Fervolino.Form";
+constexpr wchar_t windowProperty[] = L"Fervolino.Window";
+// Control identifiers start above those that dialog navigation sends (IDOK, IDCANCEL).
+constexpr int firstControlId = 100;
+constexpr int firstMenuId = 1000;
+
+bool hasMenu(const platform::Window &window)
+{
+    return !window.description.menu.empty();
+}
+
+void setIcons(platform::Window &window)
+{
+    for (HICON &icon : window.icons)
+        if (icon != nullptr)
+            DestroyIcon(icon);
+    const int large = forms::toPixels(32 * 15, window.dpi);
+    const int small = forms::toPixels(16 * 15, window.dpi);
+    window.icons[0] = loadIcon(large);
+    window.icons[1] = loadIcon(small);
+    SendMessageW(window.handle, WM_SETICON, ICON_BIG, LPARAM(window.icons[0]));
+    SendMessageW(window.handle, WM_SETICON, ICON_SMALL, LPARAM(window.icons[1]));
+}
+
+// Places every control and sizes the window for its client area at the window's density, with
+// fonts of that density: on building, and again when the window moves to a screen of another.
+void layOut(platform::Window &window, const POINT *topLeft = nullptr)
+{
+    const UINT dpi = window.dpi;
+    for (HFONT font : window.fonts)
+        if (font != nullptr)
+            DeleteObject(font);
+    window.fonts.assign(window.controls.size(), nullptr);
+    const auto &controls = window.description.controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const forms::Control &control = controls[i];
+        check(MoveWindow(window.controls[i], forms::toPixels(control.left, dpi),
+                         forms::toPixels(control.top, dpi), forms::toPixels(control.width, dpi),
+                         forms::toPixels(control.height, dpi), TRUE),
+              "MoveWindow");
+        if (control.kind == forms::Kind::CommandButton || control.kind == forms::Kind::Label) {
+            window.fonts[i] = createFont(control.font, dpi);
+            SendMessageW(window.controls[i], WM_SETFONT, WPARAM(window.fonts[i]), TRUE);
+        }
+    }
+    const SIZE frame
+            = frameFor(window.handle, forms::toPixels(window.description.clientWidth, dpi),
+                       forms::toPixels(window.description.clientHeight, dpi), hasMenu(window), dpi);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (topLeft == nullptr ? SWP_NOMOVE : 0);
+    check(SetWindowPos(window.handle, nullptr, topLeft != nullptr ? topLeft->x : 0,
+                       topLeft != nullptr ? topLeft->y : 0, frame.cx, frame.cy, flags),
+          "SetWindowPos");
+    setIcons(window);
+}
+
+HWND createControl(platform::Window &window, std::size_t index)
+{
+    const forms::Control &control = window.description.controls[index];
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (control.shown == forms::Shown::Visible)
+        style |= WS_VISIBLE;
+    const wchar_t *kind = L"STATIC";
+    std::wstring text = widen(control.caption);
+    switch (control.kind) {
+    case forms::Kind::CommandButton:
+        kind = L"BUTTON";
+        style |= BS_PUSHBUTTON | WS_TABSTOP;
+        break;
+    case forms::Kind::Label:
+        // Drawn by the window, line by line as labels wrap their words; its text is what a screen
+        // reader reads.
+        style |= SS_OWNERDRAW | SS_NOPREFIX;
+        break;
+    case forms::Kind::PictureBox:
+    case forms::Kind::Image:
+        // Drawn by the window; its text is what a screen reader says of it.
+        style |= SS_OWNERDRAW;
+        text = widen(control.style.description);
+        window.pictures[index] = loadPicture(control.style.picture);
+        break;
+    }
+    HWND handle = CreateWindowExW(0, kind, text.c_str(), style, 0, 0, 0, 0, window.handle,
+                                  reinterpret_cast<HMENU>(firstControlId + INT_PTR(index)),
+                                  GetModuleHandleW(nullptr), nullptr);
+    check(handle != nullptr, "CreateWindowExW for control " + std::string(control.name));
+    return handle;
+}
+
+// Keyboard focus moves through the controls in the order of their tab indexes, which on Windows
+// is their order among their siblings. That order is also the order in which they are drawn, top
+// first: labels go to the bottom, beneath every other control.
+void arrange(platform::Window &window)
+{
+    const auto &controls = window.description.controls;
+    std::vector<std::size_t> order(controls.size());
+    std::iota(order.begin(), order.end(), std::size_t {0});
+    auto rank = [&](std::size_t i) {
+        const forms::Control &control = controls[i];
+        const int group = control.kind == forms::Kind::Label ? 2 : control.tabIndex < 0 ? 1 : 0;
+        return std::pair {group, control.tabIndex};
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    for (std::size_t i : order)
+        SetWindowPos(window.controls[i], HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+HMENU createMenu(platform::Window &window)
+{
+    HMENU bar = CreateMenu();
+    check(bar != nullptr, "CreateMenu");
+    HMENU popup = nullptr;
+    std::vector<ACCEL> accelerators;
+    const auto &menu = window.description.menu;
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        const forms::MenuEntry &entry = menu[i];
+        if (entry.kind == forms::Menu::Title) {
+            popup = CreatePopupMenu();
+            check(popup != nullptr, "CreatePopupMenu");
+            check(AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
+                              widen(entry.caption).c_str()),
+                  "AppendMenuW");
+            continue;
+        }
+        if (popup == nullptr)
+            forms::runtimeError("menu item " + std::string(entry.name)
+                                + " comes before any menu title");
+        std::wstring caption = widen(entry.caption);
+        const auto id = WORD(firstMenuId + i);
+        if (const char letter = forms::controlLetter(entry.shortcut); letter != 0) {
+            caption += L"\t" + widen(entry.shortcut);
+            accelerators.push_back({FVIRTKEY | FCONTROL, WORD(letter), id});
+        }
+        check(AppendMenuW(popup, MF_STRING, id, caption.c_str()), "AppendMenuW");
+    }
+    if (!accelerators.empty()) {
+        window.accelerators
+                = CreateAcceleratorTableW(accelerators.data(), int(accelerators.size()));
+        check(window.accelerators != nullptr, "CreateAcceleratorTableW");
+    }
+    return bar;
+}
+
+// The system's own static text, when it wraps, counts the blanks left at the end of a line when it
+// centres the line; a label here drops them, as everywhere else.
+void drawLabel(const platform::Window &window, std::size_t index, const DRAWITEMSTRUCT &item)
+{
+    const forms::Control &control = window.description.controls[index];
+    const std::wstring text = widen(control.caption);
+    HGDIOBJ previous = SelectObject(item.hDC, window.fonts[index]);
+    SetTextColor(item.hDC, control.style.fore != forms::DefaultColour
+                                   ? COLORREF(control.style.fore)
+                                   : GetSysColor(COLOR_WINDOWTEXT));
+    SetBkMode(item.hDC, TRANSPARENT);
+    const int width = item.rcItem.right - item.rcItem.left;
+    const auto measure = [&](std::wstring_view piece) {
+        SIZE size {};
+        GetTextExtentPoint32W(item.hDC, piece.data(), int(piece.size()), &size);
+        return int(size.cx);
+    };
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(item.hDC, &metrics);
+    int top = item.rcItem.top;
+    for (const forms::Line &line : forms::wrap(std::wstring_view(text), width, measure)) {
+        const std::wstring_view shown = std::wstring_view(text).substr(line.start, line.length);
+        const int left = control.style.align == forms::Align::Centre
+                                 ? item.rcItem.left + (width - measure(shown)) / 2
+                                 : item.rcItem.left;
+        ExtTextOutW(item.hDC, left, top, ETO_CLIPPED, &item.rcItem, shown.data(),
+                    UINT(shown.size()), nullptr);
+        top += metrics.tmHeight;
+    }
+    SelectObject(item.hDC, previous);
+}
+
+void draw(const platform::Window &window, const DRAWITEMSTRUCT &item)
+{
+    const auto index = std::size_t(item.CtlID - firstControlId);
+    if (index >= window.description.controls.size())
+        return;
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    const forms::Control &control = window.description.controls[index];
+    if (control.kind == forms::Kind::Label) {
+        drawLabel(window, index, item);
+        return;
+    }
+    if (window.pictures[index] == nullptr)
+        return;
+    RECT target = item.rcItem;
+    if (!(control.kind == forms::Kind::Image && control.style.stretch)) {
+        // A picture box shows its picture at its natural size from its top-left corner, clipped
+        // at its edges; the natural size is taken at 96 dpi, so that it keeps its place in the
+        // layout at any density.
+        const SIZE natural = naturalSize(window.pictures[index]);
+        target.right = target.left + MulDiv(natural.cx, int(window.dpi), 96);
+        target.bottom = target.top + MulDiv(natural.cy, int(window.dpi), 96);
+    }
+    const int saved = SaveDC(item.hDC);
+    IntersectClipRect(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right,
+                      item.rcItem.bottom);
+    render(window.pictures[index], item.hDC, target);
+    RestoreDC(item.hDC, saved);
+}
+
+LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *window = static_cast<platform::Window *>(
+                reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        window->handle = handle;
+        SetPropW(handle, windowProperty, window);
+    }
+    auto *window = static_cast<platform::Window *>(GetPropW(handle, windowProperty));
+    if (window == nullptr)
+        return DefWindowProcW(handle, message, wParam, lParam);
+
+    switch (message) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const auto &controls = window->description.controls;
+        const auto &menu = window->description.menu;
+        if (lParam != 0 && HIWORD(wParam) == BN_CLICKED && id >= firstControlId
+            && std::size_t(id - firstControlId) < controls.size())
+            forms::clicked(window->which, controls[std::size_t(id - firstControlId)].name);
+        else if (lParam == 0 && id >= firstMenuId && std::size_t(id - firstMenuId) < menu.size())
+            forms::clicked(window->which, menu[std::size_t(id - firstMenuId)].name);
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DRAWITEM:
+        draw(*window, *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+        return TRUE;
+    case WM_DPICHANGED: {
+        window->dpi = HIWORD(wParam);
+        const auto *suggested = reinterpret_cast<const RECT *>(lParam);
+        const POINT topLeft = {suggested->left, suggested->top};
+        layOut(*window, &topLeft);
+        InvalidateRect(handle, nullptr, TRUE);
+        return 0;
+    }
+    case WM_DESTROY:
+        if (!window->destroying)
+            forms::closed(window->which);
+        return 0;
+    case WM_NCDESTROY:
+        RemovePropW(handle, windowProperty);
+        window->handle = nullptr;
+        delete window;
+        return DefWindowProcW(handle, message, wParam, lParam);
+    default:
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+platform::Window *windowOf(HWND handle)
+{
+    return handle != nullptr ? static_cast<platform::Window *>(GetPropW(handle, windowProperty))
+                             : nullptr;
+}
+
+void registerWindowClass()
+{
+    WNDCLASSEXW description {};
+    description.cbSize = sizeof description;
+    description.lpfnWndProc = procedure;
+    description.hInstance = GetModuleHandleW(nullptr);
+    description.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    description.lpszClassName = windowClass;
+    description.hIcon = loadIcon(GetSystemMetrics(SM_CXICON));
+    description.hIconSm = loadIcon(GetSystemMetrics(SM_CXSMICON));
+    check(RegisterClassExW(&description) != 0, "RegisterClassExW");
+}
+
+} // namespace win32
+
+namespace platform {
+
+Window::Window(::Window which, const forms::WindowDescription &description)
+    : which(which), description(description)
+{ }
+
+Window::~Window()
+{
+    for (IPicture *picture : pictures)
+        if (picture != nullptr)
+            picture->Release();
+    for (HFONT font : fonts)
+        if (font != nullptr)
+            DeleteObject(font);
+    for (HICON icon : icons)
+        if (icon != nullptr)
+            DestroyIcon(icon);
+    if (accelerators != nullptr)
+        DestroyAcceleratorTable(accelerators);
+}
+
+Window *build(::Window which, const forms::WindowDescription &description)
+{
+    auto *window = new Window(which, description);
+    HMENU menu = description.menu.empty() ? nullptr : win32::createMenu(*window);
+    // Built hidden at the window manager's default place; sized once its density is known.
+    HWND handle = CreateWindowExW(0, win32::windowClass, win32::widen(description.caption).c_str(),
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu,
+                                  GetModuleHandleW(nullptr), window);
+    if (handle == nullptr) {
+        if (menu != nullptr)
+            DestroyMenu(menu);
+        delete window;
+        win32::check(false, "CreateWindowExW for window " + std::string(description.name));
+    }
+    window->dpi = win32::dpiOf(handle);
+    window->pictures.assign(description.controls.size(), nullptr);
+    for (std::size_t i = 0; i < description.controls.size(); ++i)
+        window->controls.push_back(win32::createControl(*window, i));
+    win32::arrange(*window);
+    win32::layOut(*window);
+    return window;
+}
+
+void present(Window &window)
+{
+    ShowWindow(window.handle, IsIconic(window.handle) ? SW_RESTORE : SW_SHOW);
+    BringWindowToTop(window.handle);
+    SetForegroundWindow(window.handle);
+    SetActiveWindow(window.handle);
+}
+
+void setVisible(Window &window, std::size_t control, bool visible)
+{
+    ShowWindow(window.controls.at(control), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void destroy(Window *window)
+{
+    if (window == nullptr)
+        return;
+    window->destroying = true;
+    // The window's procedure frees it as its last message.
+    DestroyWindow(window->handle);
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+// A live window on Win32: an overlapped window with one child control for each control of its
+// description, in the description's order.
+#pragma once
+
+#include "app/forms.h"
+#include "app/platform.h"
+
+#include <olectl.h>
+#include <windows.h>
+
+#include <vector>
+
+namespace platform {
+
+class Window
+{
+public:
+    Window(::Window which, const forms::WindowDescription &description);
+    ~Window();
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
+
+    ::Window which;
+    const forms::WindowDescription &description;
+    HWND handle = nullptr;
+    std::vector<HWND> controls;
+    std::vector<IPicture *> pictures; // null where a control holds no picture
+    std::vector<HFONT> fonts; // at the window's present density
+    HACCEL accelerators = nullptr;
+    HICON icons[2] = {}; // large and small, at the window's present density
+    UINT dpi = 96;
+    bool destroying = false; // by the program, not by the user
+};
+
+} // namespace platform
+
+namespace win32 {
+
+// The program's window whose top-level handle this is, or null.
+platform::Window *windowOf(HWND handle);
+// Registers the class of the program's windows.
+void registerWindowClass();
+
+} // namespace win32
