@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <cmath>
 #include <string>
@@ -138,6 +139,13 @@ void buildMenu(::Window which, const forms::WindowDescription &description, QMai
         QObject::connect(action, &QAction::triggered, action,
                          [which, name = entry.name] { forms::clicked(which, name); });
     }
+    // F10 opens the menu bar, as on the rest of the desktop; Qt's own style leaves that out.
+    QMenuBar *bar = window->menuBar();
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    QObject::connect(f10, &QShortcut::activated, bar, [bar] {
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().constFirst());
+    });
 }
 
 } // namespace

@@ -28,11 +28,50 @@ target_link_options(fervolino PRIVATE -static -static-libgcc -static-libstdc++
 
 # The zip that a person downloads: cpack in the build folder writes fervolino-1.00-win64.zip.
 install(TARGETS fervolino RUNTIME DESTINATION .)
-install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES packaging/windows/LEIA-ME.txt DESTINATION .)
+# Texts with Windows' line ends, which every Notepad shows.
+foreach(text LICENSE packaging/windows/LEIA-ME.txt)
+    get_filename_component(name ${text} NAME_WE)
+    file(READ ${text} content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt "${content}")
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt DESTINATION .)
+endforeach()
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME fervolino)
 set(CPACK_PACKAGE_VERSION ${FERVOLINO_VERSION})
 set(CPACK_PACKAGE_FILE_NAME fervolino-${FERVOLINO_VERSION}-win64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 include(CPack)
+
+# Tests, run on this machine: the executable from outside, and the end-to-end tests under Wine on
+# a private X server with a window manager, in a Wine prefix of their own that is made once per
+# run and stopped at the end.
+include(CTest)
+if(BUILD_TESTING)
+    find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+    set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
+    set(wine_environment WINEPREFIX=${wine_prefix} WINEDEBUG=-all)
+    add_test(NAME wine_prefix COMMAND sh -c "rm -rf \"$WINEPREFIX\" && wineboot -i && wineserver -w")
+    # Each test stops the prefix's server when it ends; this makes sure that nothing is left.
+    add_test(NAME wine_stop COMMAND sh -c "wineserver -k 2>/dev/null; wineserver -w; true")
+    set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 120
+        ENVIRONMENT "${wine_environment}")
+    set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
+
+    add_test(NAME zip COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/zip.sh ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME executable COMMAND ${SYSTEM_PYTHON}
+        ${PROJECT_SOURCE_DIR}/tests/windows/executable.py $<TARGET_FILE:fervolino>
+        ${PROJECT_SOURCE_DIR}/resources/fervolino.ico)
+
+    function(fervolino_wine_e2e name script)
+        add_test(NAME ${name} COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/${script}
+            --wine ${wine_prefix} $<TARGET_FILE:fervolino> ${ARGN})
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine
+            TIMEOUT 150)
+    endfunction()
+    fervolino_wine_e2e(e2e_chase chase.py)
+    fervolino_wine_e2e(e2e_chase_144dpi chase.py 1.5)
+    fervolino_wine_e2e(e2e_menu menu.py)
+    fervolino_wine_e2e(e2e_keyboard keyboard.py)
+    fervolino_wine_e2e(e2e_storm storm.py)
+endif()

@@ -250,6 +250,20 @@ LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM:
         draw(*window, *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
         return TRUE;
+    case WM_ACTIVATE:
+        // A window keeps its keyboard focus while another is active, and takes it back, or gives
+        // it to its first control, when it is active again.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            window->focus = focus != nullptr && IsChild(handle, focus) ? focus : nullptr;
+        } else if (HIWORD(wParam) == 0) {
+            HWND focus = window->focus != nullptr && IsWindowVisible(window->focus)
+                    ? window->focus
+                    : GetNextDlgTabItem(handle, nullptr, FALSE);
+            if (focus != nullptr)
+                SetFocus(focus);
+        }
+        return 0;
     case WM_DPICHANGED: {
         window->dpi = HIWORD(wParam);
         const auto *suggested = reinterpret_cast<const RECT *>(lParam);

@@ -28,6 +28,7 @@ public:
     std::vector<HFONT> fonts; // at the window's present density
     HACCEL accelerators = nullptr;
     HICON icons[2] = {}; // large and small, at the window's present density
+    HWND focus = nullptr; // the control that had the keyboard focus when the window was last active
     UINT dpi = 96;
     bool destroying = false; // by the program, not by the user
 };

@@ -26,15 +26,15 @@ def chase(desktop, fervolino, scale="1"):
 
     program = fervolino.start(desktop, scale)
     main_window = MainWindow(desktop, scale)
-    # The window maps before it is first drawn.
-    deadline = time.monotonic() + 10
-    while True:
-        headline = desktop.shot().colours(main_window.left + px(24), main_window.top + px(16),
-                                          px(393), px(57))
-        if HEADLINE_RED in headline or time.monotonic() > deadline:
-            break
-        time.sleep(0.05)
-    expect(HEADLINE_RED in headline, "the headline is not drawn in its red")
+    # The headline, in its red, in two lines inside its label (393 x 57 px at 96 dpi).
+    def headline(shot):
+        return shot.colours(main_window.left + px(24), main_window.top + px(16), px(393), px(57))
+
+    shot = desktop.drawn(lambda shot: HEADLINE_RED in headline(shot))
+    expect(HEADLINE_RED in headline(shot), "the headline is not drawn in its red")
+    lines = shot.text_lines(main_window.left + px(24), main_window.top + px(16), px(393), px(57))
+    expect(len(lines) == 2, f"the headline shows in {len(lines)} lines")
+    expect(lines[-1][1] < main_window.top + px(16 + 57) - 1, "the headline is cut off")
 
     for number, (name, column, row) in enumerate(WALK, start=1):
         showing = main_window.wait_for_buttons([(column, row)])

@@ -82,6 +82,22 @@ class Shot:
         return {self.pixel(x, y) for y in range(top, top + height)
                 for x in range(left, left + width)}
 
+    def text_lines(self, left, top, width, height):
+        """The lines of text in a rectangle of plain background, as (top, bottom, left, right) of
+        each band of rows that hold anything but the background."""
+        background = self.pixel(left, top + height - 1)
+        lines = []
+        for y in range(top, top + height):
+            xs = [x for x in range(left, left + width) if self.pixel(x, y) != background]
+            if not xs:
+                continue
+            if lines and lines[-1][1] == y - 1:
+                first = lines[-1]
+                lines[-1] = (first[0], y, min(first[2], xs[0]), max(first[3], xs[-1]))
+            else:
+                lines.append((y, y, xs[0], xs[-1]))
+        return lines
+
     def plain(self, left, top, width, height, colour):
         """Whether a rectangle holds nothing but one colour."""
         line = bytes(colour) * width
@@ -118,6 +134,7 @@ class Desktop:
         self.x = xdisplay.Display(self.name)
         self.programs = []
         self.pointer = None
+        self.window_manager = window_manager
         if window_manager:
             self.start(["openbox", "--sm-disable"])
             deadline = time.monotonic() + 10
@@ -238,13 +255,25 @@ class Desktop:
         self.pointer = (x, y)
 
     def focus(self, window):
-        self.xdotool("windowfocus", "--sync", str(window.id))
+        # A window manager decides which window is active: ask it, as a click on the frame would.
+        self.xdotool("windowactivate" if self.window_manager else "windowfocus", "--sync",
+                     str(window.id))
 
     def keys(self, *keys):
         self.xdotool("key", "--delay", "30", *keys)
 
     def shot(self):
         return Shot(self.name, self.width, self.height)
+
+    def drawn(self, check, timeout=10.0):
+        """A screenshot for which `check(shot)` holds, once the windows have been drawn; the last
+        one taken when that does not come."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.shot()
+            if check(shot) or time.monotonic() > deadline:
+                return shot
+            time.sleep(0.05)
 
     def save(self, path, left, top, width, height):
         subprocess.run(["import", "-display", self.name, "-window", "root", "-crop",

@@ -35,10 +35,20 @@ def menu(desktop, fervolino):
     about = desktop.wait_for(ABOUT_TITLE)[0]
     left, top, width, height = desktop.geometry(about)
     expect((width, height) == (357, 452), f"About window is {width} x {height}")
-    shot = desktop.shot()
+    # The credit text: three lines, each centred in the label (8 px from the left, 345 px wide)
+    # within a pixel or two, above the stretched picture.
+    def credits(shot):
+        return shot.text_lines(left + 8, top + 8, 345, 81)
+
+    shot = desktop.drawn(lambda shot: len(credits(shot)) == 3
+                         and len(shot.colours(left + 40, top + 96 + 180, 257, 1)) > 10)
     expect(len(shot.colours(left + 40, top + 96 + 180, 257, 1)) > 10,
            "the About picture does not show")
-    expect(len(shot.colours(left + 8, top + 8, 345, 60)) > 2, "the credit text does not show")
+    lines = credits(shot)
+    expect(len(lines) == 3, f"the credit text shows in {len(lines)} lines")
+    for line_top, line_bottom, line_left, line_right in lines:
+        off_centre = (line_left + line_right) / 2 - (left + 8 + 345 / 2)
+        expect(abs(off_centre) <= 3, f"a credit line {off_centre:+.1f} px off centre")
     print("Ctrl+S opened the About window")
 
     # With a box up, clicks and shortcuts on the program's windows change nothing.

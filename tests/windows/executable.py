@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""The Windows program seen from outside, as Explorer and the loader see it: a GUI-subsystem
+PE32+ for x86-64 that imports only DLLs that every Windows has (and nothing newer than Windows 7
+by name), stripped and small, with the STOP-sign icon, its version and its manifest.
+Usage: executable.py FERVOLINO.EXE FERVOLINO.ICO"""
+
+import os
+import struct
+import sys
+
+import pefile
+
+# DLLs that every Windows from 7 on has.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32.dll",
+               "msvcrt.dll", "advapi32.dll", "shell32.dll", "comctl32.dll"}
+# Functions that Windows 7 lacks: they are looked up at run time, never imported.
+NEWER_THAN_WINDOWS_7 = {b"GetDpiForWindow", b"AdjustWindowRectExForDpi",
+                        b"SetProcessDpiAwarenessContext", b"GetSystemMetricsForDpi"}
+MAX_SIZE = 400 * 1024
+
+failures = []
+
+
+def expect(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def resources(pe, kind):
+    """{id or name: [(language, bytes)]} of one resource type."""
+    found = {}
+    for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if entry.id != kind:
+            continue
+        for named in entry.directory.entries:
+            key = named.id if named.name is None else str(named.name)
+            for language in named.directory.entries:
+                data = language.data.struct
+                found.setdefault(key, []).append(
+                    (language.id, pe.get_data(data.OffsetToData, data.Size)))
+    return found
+
+
+def ico_images(path):
+    """{(width, height, bit count): image bytes} of an ICO file."""
+    with open(path, "rb") as f:
+        ico = f.read()
+    _, kind, count = struct.unpack_from("<HHH", ico, 0)
+    assert kind == 1
+    images = {}
+    for i in range(count):
+        width, height, _, _, _, bits, size, offset = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * i)
+        images[(width or 256, height or 256, bits)] = ico[offset:offset + size]
+    return images
+
+
+def main(exe, ico):
+    size = os.path.getsize(exe)
+    pe = pefile.PE(exe)
+    expect(pe.FILE_HEADER.Machine == 0x8664, "not an x86-64 executable")
+    expect(pe.OPTIONAL_HEADER.Magic == 0x20B, "not a PE32+")
+    expect(pe.OPTIONAL_HEADER.Subsystem == 2, "not in the GUI subsystem (a console would open)")
+    expect(pe.FILE_HEADER.PointerToSymbolTable == 0 and
+           not any(s.Name.startswith(b".debug") for s in pe.sections), "not stripped")
+    expect(size < MAX_SIZE, f"{size} bytes, over {MAX_SIZE}")
+    print(f"GUI-subsystem PE32+, stripped, {size / 1024:.0f} KiB")
+
+    dlls = {entry.dll.decode().lower(): entry for entry in pe.DIRECTORY_ENTRY_IMPORT}
+    expect(set(dlls) <= SYSTEM_DLLS, f"imports DLLs beyond the system's: {set(dlls) - SYSTEM_DLLS}")
+    imported = {i.name for entry in dlls.values() for i in entry.imports}
+    expect(not imported & NEWER_THAN_WINDOWS_7,
+           f"imports what Windows 7 lacks: {imported & NEWER_THAN_WINDOWS_7}")
+    print("imports only " + ", ".join(sorted(dlls)))
+
+    # The icon group: the 32 and 16 px images at 4 bits per pixel, the very images of the ICO.
+    groups = resources(pe, pefile.RESOURCE_TYPE["RT_GROUP_ICON"])
+    icons = {key: value[0][1] for key, value in resources(pe, pefile.RESOURCE_TYPE["RT_ICON"]).items()}
+    expect(1 in groups, "no icon group 1, the executable's own icon")
+    group = groups.get(1, [(0, b"\0" * 6)])[0][1]
+    _, _, count = struct.unpack_from("<HHH", group, 0)
+    entries = {}
+    for i in range(count):
+        width, height, _, _, _, bits, _, icon_id = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
+        entries[(width, height, bits)] = icons.get(icon_id)
+    expected = ico_images(ico)
+    expect(set(entries) == {(32, 32, 4), (16, 16, 4)}, f"icon images {sorted(entries)}")
+    for key, image in expected.items():
+        expect(entries.get(key) == image, f"the {key[0]} px icon image differs from the ICO's")
+        # A 4-bit DIB with its AND mask: header, 16-colour palette, colour and mask rows.
+        width, height, bits = key
+        colour_row, mask_row = (width * bits + 31) // 32 * 4, (width + 31) // 32 * 4
+        expect(len(image) == 40 + 16 * 4 + (colour_row + mask_row) * height,
+               f"the {width} px icon image is not 4-bit with a mask")
+    print("icon group: 32 and 16 px, 4 bits per pixel with masks, equal to the ICO's")
+
+    # The version: 1.0.0.0, "Fervolino", in Portuguese (Brazil), Unicode.
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    expect((fixed.FileVersionMS, fixed.FileVersionLS) == (0x10000, 0), "file version not 1.0.0.0")
+    expect((fixed.ProductVersionMS, fixed.ProductVersionLS) == (0x10000, 0),
+           "product version not 1.0.0.0")
+    strings = {}
+    for info in pe.FileInfo[0]:
+        for table in getattr(info, "StringTable", []):
+            expect(table.LangID.lower() == b"041604b0", f"version strings in {table.LangID}")
+            strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    expect(strings.get("ProductName") == "Fervolino", f"product name {strings.get('ProductName')}")
+    expect(strings.get("FileVersion") == "1.0.0.0", f"file version {strings.get('FileVersion')}")
+    expect(strings.get("ProductVersion") == "1.0.0.0", "product version string")
+    expect(len(strings.get("FileDescription", "")) > 10, "no file description")
+    print(f"version 1.0.0.0, \"{strings.get('ProductName')}\": {strings.get('FileDescription')}")
+
+    manifest = resources(pe, 24).get(1, [(0, b"")])[0][1].decode()
+    for needed in ("PerMonitorV2", "Microsoft.Windows.Common-Controls",
+                   "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
+                   "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"):  # Windows 10 and 11
+        expect(needed in manifest, f"the manifest lacks {needed}")
+    pictures = resources(pe, pefile.RESOURCE_TYPE["RT_RCDATA"])
+    for name in ("REWARD.JPG", "ABOUT.GIF"):
+        with open(os.path.join(os.path.dirname(ico), name.lower()), "rb") as f:
+            expect(pictures.get(name, [(0, b"")])[0][1] == f.read(), f"picture {name} differs")
+    print("manifest: per-monitor DPI, common controls 6, Windows 7 to 11; both pictures inside")
+
+    for failure in failures:
+        print(f"FAIL: {failure}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
