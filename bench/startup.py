@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Start-up time, peak memory and idle activity of fervolino against a baseline Qt window, measured
-in one run on one private X server, the two programs started in turn.
-Usage: startup.py FERVOLINO BASELINE [RUNS]"""
+"""Start-up time, peak memory and idle activity of fervolino against a baseline window of the same
+platform, measured in one run on one private X server, the two programs started in turn.
+Usage: startup.py [--wine PREFIX] FERVOLINO BASELINE [RUNS]
+With --wine, both are Windows programs, run under Wine in that prefix with its server kept running
+between the runs, so that each start measures the program and not Wine's own start."""
 
 import os
 import select
@@ -12,6 +14,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from desktop import Desktop  # noqa: E402
+import launcher  # noqa: E402
 from Xlib import X  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -60,13 +63,13 @@ def switches(pid):
     return total
 
 
-def measure(desktop, argv, title, idle_seconds):
+def measure(desktop, program, title, idle_seconds):
     desktop.x.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
     desktop.x.sync()
     while desktop.x.pending_events():
         desktop.x.next_event()
     started = time.monotonic()
-    program = desktop.start(argv)
+    program = desktop.start(program.command, program.env)
     mapped = wait_for_map(desktop, title, started)
     time.sleep(0.5)
     peak = status(program.pid, "VmHWM")
@@ -80,20 +83,28 @@ def measure(desktop, argv, title, idle_seconds):
     return mapped, peak, idle_ticks, idle_wakeups
 
 
-def main(fervolino, baseline, runs):
+def main(arguments):
+    fervolino, rest = launcher.from_arguments(arguments)
+    baseline = type(fervolino)(*fervolino.arguments[:-1], rest[0])
+    runs = int(rest[1]) if len(rest) > 1 else 20
     desktop = Desktop()
     results = {"fervolino": [], "baseline": []}
     try:
+        # Wine's server and its services start with the first program of a prefix: start them
+        # before measuring, and keep them up; one start of each, not counted, warms both up.
+        fervolino.keep_running(desktop)
+        for program, title in ((fervolino, "Fervolino 1.0"), (baseline, "Baseline")):
+            measure(desktop, program, title, 0)
         for run in range(runs):
             # Alternate which goes first, so that neither always finds the caches warm.
-            order = [("fervolino", [fervolino], "Fervolino 1.0"),
-                     ("baseline", [baseline], "Baseline")]
+            order = [("fervolino", fervolino, "Fervolino 1.0"), ("baseline", baseline, "Baseline")]
             if run % 2:
                 order.reverse()
-            for name, argv, title in order:
-                results[name].append(measure(desktop, argv, title, 2.0 if run == 0 else 0.2))
+            for name, program, title in order:
+                results[name].append(measure(desktop, program, title, 2.0 if run == 0 else 0.2))
     finally:
         desktop.stop()
+        fervolino.finish()
 
     def median(name, index):
         return statistics.median(r[index] for r in results[name])
@@ -101,7 +112,7 @@ def main(fervolino, baseline, runs):
     start_f, start_b = median("fervolino", 0), median("baseline", 0)
     rss_f, rss_b = max(r[1] for r in results["fervolino"]), max(r[1] for r in results["baseline"])
     idle = results["fervolino"][0]
-    print(f"runs: {runs} each, alternating")
+    print(f"{type(fervolino).__name__}: {runs} runs each, alternating")
     print(f"start-up to main window mapped (median): fervolino {start_f * 1000:.1f} ms, "
           f"baseline {start_b * 1000:.1f} ms, ratio {start_f / start_b:.2f}")
     print(f"peak RSS: fervolino {rss_f / 1024:.1f} MiB, baseline {rss_b / 1024:.1f} MiB, "
@@ -112,4 +123,4 @@ def main(fervolino, baseline, runs):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 20)
+    main(sys.argv[1:])

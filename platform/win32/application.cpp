@@ -5,18 +5,13 @@
 #include "text.h"
 #include "window.h"
 
-#include <objbase.h>
 #include <windows.h>
 
 #include <cstdio>
 
 namespace platform {
 
-void start(int &, char **)
-{
-    // The system's picture decoder is a COM object.
-    win32::check(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)), "CoInitializeEx");
-}
+void start(int &, char **) { }
 
 bool hasPicture(std::string_view name)
 {

@@ -14,7 +14,7 @@ target_sources(fervolino_forms PRIVATE
 # Windows 7 is the oldest system that the program runs on; what came later is looked up at run
 # time.
 target_compile_definitions(fervolino_forms PUBLIC UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601)
-target_link_libraries(fervolino_forms PUBLIC ole32 oleaut32 uuid gdi32 user32)
+target_link_libraries(fervolino_forms PUBLIC uuid gdi32 user32)
 
 configure_file(platform/win32/fervolino.rc.in fervolino.rc @ONLY)
 add_executable(fervolino WIN32 app/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
@@ -75,3 +75,10 @@ if(BUILD_TESTING)
     fervolino_wine_e2e(e2e_keyboard keyboard.py)
     fervolino_wine_e2e(e2e_storm storm.py)
 endif()
+
+# The benchmark's baseline, a minimal Win32 window like the main window.
+configure_file(bench/baseline_win32.rc.in baseline_win32.rc @ONLY)
+add_executable(fervolino-baseline WIN32 bench/baseline_win32.cpp
+    ${CMAKE_CURRENT_BINARY_DIR}/baseline_win32.rc)
+target_compile_definitions(fervolino-baseline PRIVATE UNICODE _UNICODE)
+target_link_options(fervolino-baseline PRIVATE -static -s)

@@ -26,6 +26,41 @@ std::string_view resourceBytes(std::string_view name)
 
 constexpr double himetricPerInch = 2540;
 
+// The system's picture decoder lives in OLE, which the main window does without: its libraries
+// are loaded with the first picture, so that the program starts as fast as a plain window.
+struct Ole
+{
+    decltype(&CoInitializeEx) initialize = nullptr;
+    decltype(&CreateStreamOnHGlobal) createStream = nullptr;
+    decltype(&OleLoadPicture) loadPicture = nullptr;
+};
+
+template<typename Function>
+Function lookUp(HMODULE library, const char *name)
+{
+    return library != nullptr ? reinterpret_cast<Function>(
+                   reinterpret_cast<void *>(GetProcAddress(library, name)))
+                              : nullptr;
+}
+
+const Ole &ole()
+{
+    static const Ole loaded = [] {
+        HMODULE com = LoadLibraryW(L"ole32.dll");
+        HMODULE automation = LoadLibraryW(L"oleaut32.dll");
+        check(com != nullptr && automation != nullptr, "LoadLibraryW for the picture decoder");
+        Ole functions {lookUp<decltype(&CoInitializeEx)>(com, "CoInitializeEx"),
+                       lookUp<decltype(&CreateStreamOnHGlobal)>(com, "CreateStreamOnHGlobal"),
+                       lookUp<decltype(&OleLoadPicture)>(automation, "OleLoadPicture")};
+        check(functions.initialize != nullptr && functions.createStream != nullptr
+                      && functions.loadPicture != nullptr,
+              "GetProcAddress for the picture decoder");
+        check(SUCCEEDED(functions.initialize(nullptr, COINIT_APARTMENTTHREADED)), "CoInitializeEx");
+        return functions;
+    }();
+    return loaded;
+}
+
 } // namespace
 
 bool hasPicture(std::string_view name)
@@ -35,6 +70,7 @@ bool hasPicture(std::string_view name)
 
 IPicture *loadPicture(std::string_view name)
 {
+    const Ole &decoder = ole();
     const std::string_view bytes = resourceBytes(name);
     // OleLoadPicture reads from a stream, which takes a movable global copy of the bytes.
     HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
@@ -42,13 +78,13 @@ IPicture *loadPicture(std::string_view name)
     std::memcpy(GlobalLock(copy), bytes.data(), bytes.size());
     GlobalUnlock(copy);
     IStream *stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(copy, TRUE, &stream))) {
+    if (FAILED(decoder.createStream(copy, TRUE, &stream))) {
         GlobalFree(copy);
         forms::runtimeError("CreateStreamOnHGlobal failed for picture " + std::string(name));
     }
     IPicture *picture = nullptr;
-    const HRESULT result = OleLoadPicture(stream, LONG(bytes.size()), FALSE, IID_IPicture,
-                                          reinterpret_cast<void **>(&picture));
+    const HRESULT result = decoder.loadPicture(stream, LONG(bytes.size()), FALSE, IID_IPicture,
+                                               reinterpret_cast<void **>(&picture));
     stream->Release();
     if (FAILED(result) || picture == nullptr)
         forms::runtimeError("cannot decode picture " + std::string(name));

@@ -39,27 +39,46 @@ void setIcons(platform::Window &window)
     SendMessageW(window.handle, WM_SETICON, ICON_SMALL, LPARAM(window.icons[1]));
 }
 
-// Places every control and sizes the window for its client area at the window's density, with
-// fonts of that density: on building, and again when the window moves to a screen of another.
-void layOut(platform::Window &window, const POINT *topLeft = nullptr)
+RECT placeOf(const forms::Control &control, UINT dpi)
 {
-    const UINT dpi = window.dpi;
-    for (HFONT font : window.fonts)
-        if (font != nullptr)
-            DeleteObject(font);
-    window.fonts.assign(window.controls.size(), nullptr);
+    const int left = forms::toPixels(control.left, dpi);
+    const int top = forms::toPixels(control.top, dpi);
+    return {left, top, left + forms::toPixels(control.width, dpi),
+            top + forms::toPixels(control.height, dpi)};
+}
+
+bool sameFont(const forms::Font &a, const forms::Font &b)
+{
+    return a.face == b.face && a.points == b.points && a.weight == b.weight;
+}
+
+// Makes the fonts of the controls at the window's density; controls of one font share it.
+void makeFonts(platform::Window &window)
+{
+    for (HFONT font : window.ownedFonts)
+        DeleteObject(font);
+    window.ownedFonts.clear();
     const auto &controls = window.description.controls;
+    window.fonts.assign(controls.size(), nullptr);
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        const forms::Control &control = controls[i];
-        check(MoveWindow(window.controls[i], forms::toPixels(control.left, dpi),
-                         forms::toPixels(control.top, dpi), forms::toPixels(control.width, dpi),
-                         forms::toPixels(control.height, dpi), TRUE),
-              "MoveWindow");
-        if (control.kind == forms::Kind::CommandButton || control.kind == forms::Kind::Label) {
-            window.fonts[i] = createFont(control.font, dpi);
-            SendMessageW(window.controls[i], WM_SETFONT, WPARAM(window.fonts[i]), TRUE);
+        if (controls[i].kind != forms::Kind::CommandButton
+            && controls[i].kind != forms::Kind::Label)
+            continue;
+        for (std::size_t j = 0; j < i && window.fonts[i] == nullptr; ++j)
+            if (window.fonts[j] != nullptr && sameFont(controls[j].font, controls[i].font))
+                window.fonts[i] = window.fonts[j];
+        if (window.fonts[i] == nullptr) {
+            window.fonts[i] = createFont(controls[i].font, window.dpi);
+            window.ownedFonts.push_back(window.fonts[i]);
         }
     }
+}
+
+// Sizes the window for its client area at its density, at the window manager's place or at one
+// given.
+void sizeFrame(platform::Window &window, const POINT *topLeft = nullptr)
+{
+    const UINT dpi = window.dpi;
     const SIZE frame
             = frameFor(window.handle, forms::toPixels(window.description.clientWidth, dpi),
                        forms::toPixels(window.description.clientHeight, dpi), hasMenu(window), dpi);
@@ -70,12 +89,51 @@ void layOut(platform::Window &window, const POINT *topLeft = nullptr)
     setIcons(window);
 }
 
-HWND createControl(platform::Window &window, std::size_t index)
+// Lays the window out again at a new density: its size, its fonts and every control's place.
+void layOutAgain(platform::Window &window, const POINT &topLeft)
 {
+    makeFonts(window);
+    const auto &controls = window.description.controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (window.controls[i] == nullptr)
+            continue;
+        const RECT place = placeOf(controls[i], window.dpi);
+        check(MoveWindow(window.controls[i], place.left, place.top, place.right - place.left,
+                         place.bottom - place.top, TRUE),
+              "MoveWindow");
+        if (window.fonts[i] != nullptr)
+            SendMessageW(window.controls[i], WM_SETFONT, WPARAM(window.fonts[i]), TRUE);
+    }
+    sizeFrame(window, &topLeft);
+}
+
+// Keyboard focus moves through the controls in the order of their tab indexes, which on Windows
+// is their order among their siblings. That order is also the order in which they are drawn, top
+// first: labels go to the bottom, beneath every other control.
+std::vector<std::size_t> siblingOrder(const forms::WindowDescription &description)
+{
+    const auto &controls = description.controls;
+    std::vector<std::size_t> order(controls.size());
+    std::iota(order.begin(), order.end(), std::size_t {0});
+    auto rank = [&](std::size_t i) {
+        const forms::Control &control = controls[i];
+        const int group = control.kind == forms::Kind::Label ? 2 : control.tabIndex < 0 ? 1 : 0;
+        return std::pair {group, control.tabIndex};
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    return order;
+}
+
+// Creates the system's window of a control, showing, in its place among its siblings. A control
+// that starts hidden gets its window only when it is first shown: under Wine each child window
+// costs more than half a millisecond, and the main window starts with 23 of its 25 controls hidden.
+HWND realize(platform::Window &window, std::size_t index)
+{
+    if (window.controls[index] != nullptr)
+        return window.controls[index];
     const forms::Control &control = window.description.controls[index];
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    if (control.shown == forms::Shown::Visible)
-        style |= WS_VISIBLE;
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE;
     const wchar_t *kind = L"STATIC";
     std::wstring text = widen(control.caption);
     switch (control.kind) {
@@ -96,31 +154,28 @@ HWND createControl(platform::Window &window, std::size_t index)
         window.pictures[index] = loadPicture(control.style.picture);
         break;
     }
-    HWND handle = CreateWindowExW(0, kind, text.c_str(), style, 0, 0, 0, 0, window.handle,
+    const RECT place = placeOf(control, window.dpi);
+    HWND handle = CreateWindowExW(0, kind, text.c_str(), style, place.left, place.top,
+                                  place.right - place.left, place.bottom - place.top, window.handle,
                                   reinterpret_cast<HMENU>(firstControlId + INT_PTR(index)),
                                   GetModuleHandleW(nullptr), nullptr);
     check(handle != nullptr, "CreateWindowExW for control " + std::string(control.name));
+    window.controls[index] = handle;
+    if (window.fonts[index] != nullptr)
+        SendMessageW(handle, WM_SETFONT, WPARAM(window.fonts[index]), FALSE);
+    // A new child goes to the bottom of its siblings. One that has siblings with windows below it
+    // in the order moves up, to just behind the nearest control before it that has a window, or
+    // to the top.
+    const auto at = std::find(window.order.begin(), window.order.end(), index);
+    const auto hasWindow = [&](std::size_t i) { return window.controls[i] != nullptr; };
+    if (std::any_of(std::next(at), window.order.end(), hasWindow)) {
+        HWND above = HWND_TOP;
+        for (auto before = window.order.begin(); before != at; ++before)
+            if (hasWindow(*before))
+                above = window.controls[*before];
+        SetWindowPos(handle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     return handle;
-}
-
-// Keyboard focus moves through the controls in the order of their tab indexes, which on Windows
-// is their order among their siblings. That order is also the order in which they are drawn, top
-// first: labels go to the bottom, beneath every other control.
-void arrange(platform::Window &window)
-{
-    const auto &controls = window.description.controls;
-    std::vector<std::size_t> order(controls.size());
-    std::iota(order.begin(), order.end(), std::size_t {0});
-    auto rank = [&](std::size_t i) {
-        const forms::Control &control = controls[i];
-        const int group = control.kind == forms::Kind::Label ? 2 : control.tabIndex < 0 ? 1 : 0;
-        return std::pair {group, control.tabIndex};
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
-    for (std::size_t i : order)
-        SetWindowPos(window.controls[i], HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 HMENU createMenu(platform::Window &window)
@@ -258,8 +313,8 @@ LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
             window->focus = focus != nullptr && IsChild(handle, focus) ? focus : nullptr;
         } else if (HIWORD(wParam) == 0) {
             HWND focus = window->focus != nullptr && IsWindowVisible(window->focus)
-                    ? window->focus
-                    : GetNextDlgTabItem(handle, nullptr, FALSE);
+                                 ? window->focus
+                                 : GetNextDlgTabItem(handle, nullptr, FALSE);
             if (focus != nullptr)
                 SetFocus(focus);
         }
@@ -267,8 +322,7 @@ LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DPICHANGED: {
         window->dpi = HIWORD(wParam);
         const auto *suggested = reinterpret_cast<const RECT *>(lParam);
-        const POINT topLeft = {suggested->left, suggested->top};
-        layOut(*window, &topLeft);
+        layOutAgain(*window, {suggested->left, suggested->top});
         InvalidateRect(handle, nullptr, TRUE);
         return 0;
     }
@@ -303,8 +357,6 @@ void registerWindowClass()
     description.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     description.lpszClassName = windowClass;
-    description.hIcon = loadIcon(GetSystemMetrics(SM_CXICON));
-    description.hIconSm = loadIcon(GetSystemMetrics(SM_CXSMICON));
     check(RegisterClassExW(&description) != 0, "RegisterClassExW");
 }
 
@@ -321,9 +373,8 @@ Window::~Window()
     for (IPicture *picture : pictures)
         if (picture != nullptr)
             picture->Release();
-    for (HFONT font : fonts)
-        if (font != nullptr)
-            DeleteObject(font);
+    for (HFONT font : ownedFonts)
+        DeleteObject(font);
     for (HICON icon : icons)
         if (icon != nullptr)
             DestroyIcon(icon);
@@ -348,24 +399,38 @@ Window *build(::Window which, const forms::WindowDescription &description)
     }
     window->dpi = win32::dpiOf(handle);
     window->pictures.assign(description.controls.size(), nullptr);
-    for (std::size_t i = 0; i < description.controls.size(); ++i)
-        window->controls.push_back(win32::createControl(*window, i));
-    win32::arrange(*window);
-    win32::layOut(*window);
+    window->controls.assign(description.controls.size(), nullptr);
+    window->order = win32::siblingOrder(description);
+    win32::makeFonts(*window);
+    // Created in their order among siblings, each goes below the one before.
+    for (std::size_t i : window->order)
+        if (description.controls[i].shown == forms::Shown::Visible)
+            win32::realize(*window, i);
+    win32::sizeFrame(*window);
     return window;
 }
 
 void present(Window &window)
 {
-    ShowWindow(window.handle, IsIconic(window.handle) ? SW_RESTORE : SW_SHOW);
-    BringWindowToTop(window.handle);
-    SetForegroundWindow(window.handle);
-    SetActiveWindow(window.handle);
+    // Showing a hidden window activates it and brings it to the front; one that shows already is
+    // only brought to the front.
+    if (!IsWindowVisible(window.handle))
+        ShowWindow(window.handle, SW_SHOW);
+    else if (IsIconic(window.handle))
+        ShowWindow(window.handle, SW_RESTORE);
+    if (GetForegroundWindow() != window.handle) {
+        BringWindowToTop(window.handle);
+        SetForegroundWindow(window.handle);
+    }
 }
 
 void setVisible(Window &window, std::size_t control, bool visible)
 {
-    ShowWindow(window.controls.at(control), visible ? SW_SHOWNA : SW_HIDE);
+    HWND handle = window.controls.at(control);
+    if (handle == nullptr && visible)
+        win32::realize(window, control);
+    else if (handle != nullptr)
+        ShowWindow(handle, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void destroy(Window *window)

@@ -23,9 +23,11 @@ public:
     ::Window which;
     const forms::WindowDescription &description;
     HWND handle = nullptr;
-    std::vector<HWND> controls;
+    std::vector<HWND> controls; // null for a control that has not been shown yet
+    std::vector<std::size_t> order; // the controls' order among siblings, top first
     std::vector<IPicture *> pictures; // null where a control holds no picture
-    std::vector<HFONT> fonts; // at the window's present density
+    std::vector<HFONT> fonts; // each control's, at the window's present density
+    std::vector<HFONT> ownedFonts; // the distinct ones among them
     HACCEL accelerators = nullptr;
     HICON icons[2] = {}; // large and small, at the window's present density
     HWND focus = nullptr; // the control that had the keyboard focus when the window was last active

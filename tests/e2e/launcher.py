@@ -13,10 +13,15 @@ class Native:
 
     def __init__(self, path):
         self.path = path
+        self.arguments = (path,)
+        self.command, self.env = [path], {}
 
     def start(self, desktop, scale=1.0, arguments=()):
         env = {} if scale == 1 else {"QT_SCALE_FACTOR": f"{scale:g}"}
         return desktop.start([self.path, *arguments], env)
+
+    def keep_running(self, desktop):
+        return None
 
     def finish(self):
         pass
@@ -30,7 +35,9 @@ class Wine:
 
     def __init__(self, prefix, path):
         self.prefix, self.path = os.path.abspath(prefix), path
+        self.arguments = (prefix, path)
         self.env = {"WINEPREFIX": self.prefix, "WINEDEBUG": "-all"}
+        self.command = ["wine", path]
 
     def start(self, desktop, scale=1.0, arguments=()):
         dpi = round(96 * scale)
@@ -38,6 +45,11 @@ class Wine:
                         "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=desktop.environment(self.env),
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return desktop.start(["wine", self.path, *arguments], self.env)
+
+    def keep_running(self, desktop):
+        """Keeps the prefix's server up between programs, as it is on a Windows desktop."""
+        subprocess.run(["wineserver", "-p"], env={**os.environ, **self.env}, check=True)
+        return None
 
     def finish(self):
         """Stops the prefix's Wine server and everything that runs in it, and nothing else."""
