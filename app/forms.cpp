@@ -3,9 +3,12 @@
 #include "identity.h"
 #include "platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <string>
+#include <utility>
 
 namespace forms {
 
@@ -98,6 +101,21 @@ void check(const WindowDescription &description)
 int toPixels(int twips, double dpi)
 {
     return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+
+std::vector<std::size_t> stackingOrder(const WindowDescription &window)
+{
+    const auto &controls = window.controls;
+    std::vector<std::size_t> order(controls.size());
+    std::iota(order.begin(), order.end(), std::size_t {0});
+    const auto rank = [&](std::size_t i) {
+        const Control &control = controls[i];
+        const int group = control.kind == Kind::Label ? 2 : control.tabIndex < 0 ? 1 : 0;
+        return std::pair {group, control.tabIndex};
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    return order;
 }
 
 Runtime::Runtime(WindowTable table)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -131,6 +132,11 @@ constexpr bool isConsistent(const WindowDescription &window)
             return false;
     return true;
 }
+
+// The controls of a window in the order in which keyboard focus moves through them, by tab index,
+// those without one after; labels, which take no focus and are drawn beneath every other control,
+// come last. Indexes into the description's controls.
+std::vector<std::size_t> stackingOrder(const WindowDescription &window);
 
 using WindowTable = std::span<const WindowDescription *const, WindowCount>;
 

@@ -9,7 +9,6 @@
 #include "app/wrap.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace win32 {
 
@@ -105,24 +104,6 @@ void layOutAgain(platform::Window &window, const POINT &topLeft)
             SendMessageW(window.controls[i], WM_SETFONT, WPARAM(window.fonts[i]), TRUE);
     }
     sizeFrame(window, &topLeft);
-}
-
-// Keyboard focus moves through the controls in the order of their tab indexes, which on Windows
-// is their order among their siblings. That order is also the order in which they are drawn, top
-// first: labels go to the bottom, beneath every other control.
-std::vector<std::size_t> siblingOrder(const forms::WindowDescription &description)
-{
-    const auto &controls = description.controls;
-    std::vector<std::size_t> order(controls.size());
-    std::iota(order.begin(), order.end(), std::size_t {0});
-    auto rank = [&](std::size_t i) {
-        const forms::Control &control = controls[i];
-        const int group = control.kind == forms::Kind::Label ? 2 : control.tabIndex < 0 ? 1 : 0;
-        return std::pair {group, control.tabIndex};
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
-    return order;
 }
 
 // Creates the system's window of a control, showing, in its place among its siblings. A control
@@ -391,16 +372,13 @@ Window *build(::Window which, const forms::WindowDescription &description)
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu,
                                   GetModuleHandleW(nullptr), window);
-    if (handle == nullptr) {
-        if (menu != nullptr)
-            DestroyMenu(menu);
-        delete window;
-        win32::check(false, "CreateWindowExW for window " + std::string(description.name));
-    }
+    win32::check(handle != nullptr, "CreateWindowExW for window " + std::string(description.name));
     window->dpi = win32::dpiOf(handle);
     window->pictures.assign(description.controls.size(), nullptr);
     window->controls.assign(description.controls.size(), nullptr);
-    window->order = win32::siblingOrder(description);
+    // Keyboard focus moves through the controls in their order among siblings, which is also the
+    // order in which they are drawn, top first.
+    window->order = forms::stackingOrder(description);
     win32::makeFonts(*window);
     // Created in their order among siblings, each goes below the one before.
     for (std::size_t i : window->order)
