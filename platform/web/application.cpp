@@ -1,0 +1,90 @@
+// The program in a page: its files handed to the page, the events that the page delivers, and
+// the end of the program.
+#include "app/identity.h"
+#include "app/platform.h"
+#include "embedded.h"
+#include "window.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+// clang-format off
+EM_JS(void, fervolino_file, (const char *name, int nameLength, const unsigned char *bytes,
+                             int size), {
+    Fervolino.file(UTF8ToString(name, nameLength), HEAPU8.slice(bytes, bytes + size));
+});
+EM_JS(void, fervolino_ended, (int status), { Fervolino.ended(status); });
+// clang-format on
+
+namespace {
+
+enum class Event { Click = 0, MenuItem = 1, Closed = 2 };
+
+} // namespace
+
+// The page's one way into the program: the user clicked control `index` of a window, chose its
+// menu entry `index`, or closed it. Only numbers cross, so nothing of the page is held here.
+extern "C" EMSCRIPTEN_KEEPALIVE void fervolino_event(int which, int event, int index)
+{
+    const auto window = static_cast<Window>(which);
+    platform::Window *live = forms::live(window);
+    if (live == nullptr || index < 0)
+        return;
+    const auto at = static_cast<std::size_t>(index);
+    switch (static_cast<Event>(event)) {
+    case Event::Click:
+        if (at < live->description.controls.size())
+            forms::clicked(window, live->description.controls[at].name);
+        break;
+    case Event::MenuItem:
+        if (at < live->description.menu.size())
+            forms::clicked(window, live->description.menu[at].name);
+        break;
+    case Event::Closed:
+        forms::closed(window);
+        delete live;
+        break;
+    }
+}
+
+namespace platform {
+
+void start(int &, char **)
+{
+    for (const web::Embedded &entry : web::embedded)
+        fervolino_file(entry.name.data(), int(entry.name.size()), entry.bytes.data(),
+                       int(entry.bytes.size()));
+}
+
+bool hasPicture(std::string_view name)
+{
+    return !web::file(name).empty();
+}
+
+void prepare()
+{
+    if (web::file(identity::icon).empty())
+        forms::runtimeError("cannot decode the application icon " + std::string(identity::icon));
+}
+
+int run()
+{
+    // The page's event loop is the browser's: main returns to it and the program lives on.
+    emscripten_exit_with_live_runtime();
+    return 0;
+}
+
+void quit()
+{
+    fervolino_ended(0);
+}
+
+void exit(int status)
+{
+    fervolino_ended(status);
+    emscripten_force_exit(status);
+    __builtin_unreachable();
+}
+
+} // namespace platform

@@ -1,0 +1,128 @@
+// Windows and their controls as elements of the page, built by the page's script (desktop.js).
+#include "window.h"
+
+#include "embedded.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include <cmath>
+#include <string_view>
+
+// clang-format off
+EM_JS(void, fervolino_build, (int which, const char *caption, int captionLength, int width,
+                              int height), {
+    Fervolino.build(which, UTF8ToString(caption, captionLength), width, height);
+});
+EM_JS(void, fervolino_control, (int which, int index, int kind, const char *caption,
+                                int captionLength, int left, int top, int width, int height,
+                                int visible, const char *family, int familyLength, int size,
+                                int weight, int colour, int centred, const char *picture,
+                                int pictureLength, int stretch, const char *description,
+                                int descriptionLength), {
+    Fervolino.control(which, index, kind, UTF8ToString(caption, captionLength), left, top, width,
+                      height, visible != 0, UTF8ToString(family, familyLength), size, weight,
+                      colour, centred != 0, UTF8ToString(picture, pictureLength), stretch != 0,
+                      UTF8ToString(description, descriptionLength));
+});
+EM_JS(void, fervolino_menu, (int which, int index, int title, const char *caption,
+                             int captionLength, const char *shortcut, int shortcutLength), {
+    Fervolino.menu(which, index, title != 0, UTF8ToString(caption, captionLength),
+                   UTF8ToString(shortcut, shortcutLength));
+});
+EM_JS(void, fervolino_present, (int which), { Fervolino.present(which); });
+EM_JS(void, fervolino_visible, (int which, int index, int visible), {
+    Fervolino.visible(which, index, visible != 0);
+});
+EM_JS(void, fervolino_destroy, (int which), { Fervolino.destroy(which); });
+// clang-format on
+
+namespace platform {
+
+namespace {
+
+int length(std::string_view text)
+{
+    return static_cast<int>(text.size());
+}
+
+// The faces that stand in for those that a visitor's system may lack are shipped with the page
+// under names of their own. A page cannot ask which faces a system has, so it names the face
+// of the description, then the shipped face whose measures the layout was checked with.
+std::string_view shippedFace(std::string_view face)
+{
+    for (const forms::FaceStandIns &candidates : forms::faceStandIns) {
+        if (candidates.face != face)
+            continue;
+        const std::string_view standIn = candidates.standIns.back();
+        if (standIn == "Liberation Sans Narrow")
+            return "Fervolino Sans Narrow";
+        if (standIn == "Liberation Sans")
+            return "Fervolino Sans";
+    }
+    return {};
+}
+
+std::string family(const forms::Font &font)
+{
+    const forms::Font used = font.points > 0 ? font : forms::Font {"MS Sans Serif", 8.25, 400};
+    std::string stack = "\"" + std::string(used.face) + "\"";
+    if (const std::string_view shipped = shippedFace(used.face); !shipped.empty())
+        stack += ", \"" + std::string(shipped) + "\"";
+    return stack + ", sans-serif";
+}
+
+} // namespace
+
+Window *build(::Window which, const forms::WindowDescription &description)
+{
+    auto *window = new Window {which, description};
+    const int number = static_cast<int>(which);
+    // A page's pixel is 1/96 inch, whatever the screen: the browser scales it to the device.
+    constexpr double dpi = 96;
+    fervolino_build(number, description.caption.data(), length(description.caption),
+                    forms::toPixels(description.clientWidth, dpi),
+                    forms::toPixels(description.clientHeight, dpi));
+    for (std::size_t i = 0; i < description.menu.size(); ++i) {
+        const forms::MenuEntry &entry = description.menu[i];
+        fervolino_menu(number, int(i), entry.kind == forms::Menu::Title, entry.caption.data(),
+                       length(entry.caption), entry.shortcut.data(), length(entry.shortcut));
+    }
+    for (std::size_t i : forms::stackingOrder(description)) {
+        const forms::Control &control = description.controls[i];
+        const std::string face = family(control.font);
+        const forms::Font font
+                = control.font.points > 0 ? control.font : forms::Font {"", 8.25, 400};
+        fervolino_control(
+                number, int(i), int(control.kind), control.caption.data(), length(control.caption),
+                forms::toPixels(control.left, dpi), forms::toPixels(control.top, dpi),
+                forms::toPixels(control.width, dpi), forms::toPixels(control.height, dpi),
+                control.shown == forms::Shown::Visible, face.data(), length(face),
+                forms::toPixels(int(std::lround(font.points * 20)), dpi), font.weight,
+                static_cast<int>(control.style.fore), control.style.align == forms::Align::Centre,
+                control.style.picture.data(), length(control.style.picture), control.style.stretch,
+                control.style.description.data(), length(control.style.description));
+    }
+    return window;
+}
+
+void present(Window &window)
+{
+    fervolino_present(static_cast<int>(window.which));
+}
+
+void setVisible(Window &window, std::size_t control, bool visible)
+{
+    fervolino_visible(static_cast<int>(window.which), static_cast<int>(control), visible);
+}
+
+void destroy(Window *window)
+{
+    if (window == nullptr)
+        return;
+    fervolino_destroy(static_cast<int>(window->which));
+    delete window;
+}
+
+} // namespace platform
