@@ -15,6 +15,8 @@ EM_JS(void, fervolino_file, (const char *name, int nameLength, const unsigned ch
     Fervolino.file(UTF8ToString(name, nameLength), HEAPU8.slice(bytes, bytes + size));
 });
 EM_JS(void, fervolino_ended, (int status), { Fervolino.ended(status); });
+// Waits for ever: what called it never goes on, and nothing is thrown through the page.
+EM_ASYNC_JS(void, fervolino_halt, (), { await new Promise(function () {}); });
 // clang-format on
 
 namespace {
@@ -82,8 +84,9 @@ void quit()
 
 void exit(int status)
 {
+    // The page stays, saying that the program has ended; the program's code stops where it is.
     fervolino_ended(status);
-    emscripten_force_exit(status);
+    fervolino_halt();
     __builtin_unreachable();
 }
 

@@ -47,3 +47,12 @@ add_custom_command(OUTPUT ${site}/index.html ${site}/LICENSE-fonts.txt
         ${site}/LICENSE-fonts.txt
     DEPENDS platform/web/index.html platform/web/LICENSE-fonts.txt VERBATIM)
 add_custom_target(site ALL DEPENDS ${site}/index.html ${site}/LICENSE-fonts.txt)
+
+# Tests, in Debian's Chromium with puppeteer-core (npm ci in tests/web, which script/setup does).
+include(CTest)
+if(BUILD_TESTING)
+    find_program(NODE node REQUIRED)
+    add_test(NAME site COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site.sh ${site})
+    add_test(NAME web_page COMMAND ${NODE} --test ${PROJECT_SOURCE_DIR}/tests/web/page.test.mjs)
+    set_tests_properties(web_page PROPERTIES ENVIRONMENT FERVOLINO_SITE=${site} TIMEOUT 400)
+endif()

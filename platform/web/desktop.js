@@ -34,12 +34,7 @@ var Fervolino = (function () {
   // it hears nothing.
   function tell(which, event, index) {
     if (boxUp || ended) return;
-    try {
-      Module._fervolino_event(which, event, index);
-    } catch (thrown) {
-      // The program ending unwinds out of it.
-      if (!(thrown instanceof ExitStatus) && thrown !== "unwind") throw thrown;
-    }
+    Module._fervolino_event(which, event, index);
   }
 
   // Whole pixels of the desktop for a pointer event, on a desktop that may be scaled to fit.
@@ -409,13 +404,7 @@ var Fervolino = (function () {
 
   function closeWindow(win) {
     destroy(win.which);
-    if (!ended) {
-      try {
-        Module._fervolino_event(win.which, Event.Closed, 0);
-      } catch (thrown) {
-        if (!(thrown instanceof ExitStatus) && thrown !== "unwind") throw thrown;
-      }
-    }
+    if (!ended) Module._fervolino_event(win.which, Event.Closed, 0);
   }
 
   // A box modal to every window of the program: a shield over the whole page takes every click

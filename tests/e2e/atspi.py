@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from chase import WALK
+from desktop import WALK
 from desktop import (ABOUT_TITLE, CLIENT_HEIGHT, COLUMN_LEFT, MAIN_TITLE, REWARD_TITLE, ROW_TOP,
                      Desktop, Failure, expect)
 

@@ -7,13 +7,7 @@ factor, or under Wine the screen's density in multiples of 96 dpi."""
 import sys
 import time
 
-from desktop import MAIN_TITLE, MainWindow, REWARD_TITLE, expect, run
-
-# The cell (column, row) of each button in the order in which the chase shows them.
-WALK = [("c1", 1, 1), ("c3", 3, 5), ("c4", 2, 4), ("c5", 4, 4), ("c6", 1, 5), ("c7", 4, 5),
-        ("c8", 4, 3), ("c9", 3, 3), ("c10", 1, 6), ("c12", 4, 1), ("c13", 3, 2), ("c14", 2, 6),
-        ("c15", 3, 1), ("c16", 2, 5), ("c17", 2, 2), ("c18", 4, 6), ("c19", 4, 2), ("c20", 1, 4),
-        ("c21", 1, 2), ("c22", 2, 1), ("c23", 3, 6), ("c24", 1, 3), ("c25", 3, 4)]
+from desktop import MAIN_TITLE, MainWindow, REWARD_TITLE, WALK, expect, run
 
 HEADLINE_RED = (192, 64, 0)
 

@@ -1,6 +1,7 @@
 """A private X server for driving the real program as a user does: real windows, real input
 through xdotool, and screenshots to check what shows."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -12,11 +13,15 @@ from Xlib import X, Xatom, display as xdisplay, protocol
 
 import launcher
 
-# The main window's client area at 96 dpi, in pixels, and its grid of photo buttons.
-CLIENT_WIDTH, CLIENT_HEIGHT = 444, 406
-COLUMN_LEFT = (24, 128, 232, 336)
-ROW_TOP = (88, 144, 200, 256, 312, 368)
-BUTTON_WIDTH, BUTTON_HEIGHT = 81, 33
+# The main window's client area at 96 dpi, in pixels, its grid of photo buttons and the chase,
+# shared with the web build's tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "chase.json")) as layout:
+    LAYOUT = json.load(layout)
+CLIENT_WIDTH, CLIENT_HEIGHT = LAYOUT["client"]
+COLUMN_LEFT = tuple(LAYOUT["columns"])
+ROW_TOP = tuple(LAYOUT["rows"])
+BUTTON_WIDTH, BUTTON_HEIGHT = LAYOUT["button"]
+WALK = [tuple(step) for step in LAYOUT["walk"]]
 
 MAIN_TITLE = "Fervolino 1.0"
 REWARD_TITLE = "Obrigado por perder tempo com isso."

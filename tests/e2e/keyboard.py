@@ -5,8 +5,7 @@ window. Usage: keyboard.py [--wine PREFIX] FERVOLINO"""
 
 import sys
 
-from chase import WALK
-from desktop import BOX_TITLE, REWARD_TITLE, MainWindow, expect, run
+from desktop import BOX_TITLE, REWARD_TITLE, WALK, MainWindow, expect, run
 
 
 def keyboard(desktop, fervolino):

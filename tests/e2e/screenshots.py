@@ -8,8 +8,7 @@ import os
 import sys
 import time
 
-from chase import WALK
-from desktop import ABOUT_TITLE, BOX_TITLE, REWARD_TITLE, MainWindow, run
+from desktop import ABOUT_TITLE, BOX_TITLE, REWARD_TITLE, WALK, MainWindow, run
 
 
 def save(desktop, window, folder, name):

@@ -10,7 +10,7 @@ import sys
 import tempfile
 import time
 
-from chase import WALK
+from desktop import WALK
 from desktop import (CLIENT_HEIGHT, CLIENT_WIDTH, MAIN_TITLE, REWARD_TITLE, Desktop, Failure,
                      MainWindow, expect, stop_all)
 
