@@ -12,7 +12,7 @@
 // clang-format off
 EM_JS(void, fervolino_file, (const char *name, int nameLength, const unsigned char *bytes,
                              int size), {
-    Fervolino.file(UTF8ToString(name, nameLength), HEAPU8.slice(bytes, bytes + size));
+    Fervolino.file(UTF8ToString(name, nameLength), bytes, size);
 });
 EM_JS(void, fervolino_ended, (int status), { Fervolino.ended(status); });
 // Waits for ever: what called it never goes on, and nothing is thrown through the page.

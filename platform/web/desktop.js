@@ -12,7 +12,7 @@ var Fervolino = (function () {
   const cascade = 28; // how far each new window opens from the one before, as window managers do
 
   const windows = new Map(); // window number -> its parts
-  const pictures = new Map(); // picture name -> object URL
+  const pictures = new Map(); // picture name -> its bytes, then its object URL once first shown
   let top = 0; // the highest stacking order given so far
   let opened = 0; // windows opened besides the main window, for cascading
   let boxUp = false;
@@ -110,7 +110,7 @@ var Fervolino = (function () {
     win.element.hidden = true;
     const bar = element("header", "titlebar", win.element);
     const icon = element("img", "icon", bar);
-    icon.src = pictures.get("fervolino.ico");
+    icon.src = pictureUrl("fervolino.ico");
     icon.alt = "";
     const name = element("span", "caption", bar);
     name.id = `window${which}-title`;
@@ -169,11 +169,13 @@ var Fervolino = (function () {
     } else if (kind === Kind.Label) {
       made = element("div", "control label", win.client);
       made.textContent = text;
+      // When the text is first painted, for the start-up benchmark.
+      made.setAttribute("elementtiming", `window${which}-label${index}`);
       made.style.textAlign = centred ? "center" : "left";
     } else {
       made = element("div", "control picture", win.client);
       const image = element("img", null, made);
-      image.src = pictures.get(picture);
+      image.src = pictureUrl(picture);
       image.alt = description;
       image.draggable = false;
       if (kind === Kind.Image && stretch) image.classList.add("stretched");
@@ -468,19 +470,30 @@ var Fervolino = (function () {
     document.title = status === 0 ? "Fervolino (encerrado)" : "Fervolino (erro)";
   }
 
-  function file(name, bytes) {
+  // A file built into the program, at `at` in its memory, which lasts as long as the program.
+  function file(name, at, size) {
+    const bytes = () => HEAPU8.slice(at, at + size);
     if (name.endsWith(".woff2")) {
       // sans-narrow-bold.woff2 -> "Fervolino Sans Narrow", bold.
       const family = name.includes("narrow") ? "Fervolino Sans Narrow" : "Fervolino Sans";
       const weight = name.includes("bold") ? "700" : "400";
-      const face = new FontFace(family, bytes.buffer, { weight });
+      const face = new FontFace(family, bytes().buffer, { weight });
       document.fonts.add(face);
       face.load();
       return;
     }
-    const type = { ico: "image/x-icon", jpg: "image/jpeg", gif: "image/gif" }[name.split(".").pop()];
-    pictures.set(name, URL.createObjectURL(new Blob([bytes], { type })));
-    if (name === "fervolino.ico") document.getElementById("icon").href = pictures.get(name);
+    pictures.set(name, bytes);
+    if (name === "fervolino.ico") document.getElementById("icon").href = pictureUrl(name);
+  }
+
+  function pictureUrl(name) {
+    let picture = pictures.get(name);
+    if (typeof picture !== "string") {
+      const type = { ico: "image/x-icon", jpg: "image/jpeg", gif: "image/gif" }[name.split(".").pop()];
+      picture = URL.createObjectURL(new Blob([picture()], { type }));
+      pictures.set(name, picture);
+    }
+    return picture;
   }
 
   // A desktop narrower than the main window scales down to fit, keeping every proportion.

@@ -1,0 +1,82 @@
+// The web page's weight and start against a static page that draws the same main window without
+// WebAssembly (bench/web/index.html), in the same headless Chromium, alternated in one run: the
+// time from navigation to the headline painted (Element Timing), and whether any timer or
+// animation frame runs while the page sits idle.
+// Usage: node bench/web.mjs SITE FONTS [RUNS]
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, open, serve } from "../tests/web/browser.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [site, fonts] = process.argv.slice(2, 4).map((p) => path.resolve(p));
+const runs = Number(process.argv[4] || 20);
+
+const baselineFolder = mkdtempSync(path.join(os.tmpdir(), "fervolino-baseline-"));
+copyFileSync(path.join(here, "web", "index.html"), path.join(baselineFolder, "index.html"));
+for (const font of ["sans-narrow-bold.woff2", "sans-regular.woff2"])
+  copyFileSync(path.join(fonts, font), path.join(baselineFolder, font));
+
+function weight(folder) {
+  return readdirSync(folder).reduce((sum, file) =>
+    sum + gzipSync(readFileSync(path.join(folder, file)), { level: 9 }).length, 0);
+}
+
+// Counts the timers and animation frames that the page asks for, from its very start.
+const countCalls = () => {
+  window.__asked = 0;
+  for (const name of ["setTimeout", "setInterval", "requestAnimationFrame"]) {
+    const original = window[name].bind(window);
+    window[name] = (...args) => { window.__asked++; return original(...args); };
+  }
+};
+
+async function measure(browser, url, idle) {
+  const page = await open(browser, url, { width: 1024, height: 768 });
+  if (idle) await page.evaluateOnNewDocument(countCalls);
+  const painted = await page.evaluate(() => new Promise((resolve) => {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries())
+        if (entry.identifier === "window0-label24") resolve(entry.renderTime || entry.loadTime);
+    }).observe({ type: "element", buffered: true });
+  }));
+  let asked = null;
+  if (idle) {
+    await page.reload({ waitUntil: "load" });
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const before = await page.evaluate(() => window.__asked);
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    asked = (await page.evaluate(() => window.__asked)) - before;
+  }
+  await page.close();
+  return { painted, asked };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const program = await serve(site);
+const baseline = await serve(baselineFolder);
+const browser = await launch();
+try {
+  const times = { fervolino: [], baseline: [] };
+  for (let run = 0; run < runs; run++) {
+    const order = [["fervolino", program.url], ["baseline", baseline.url]];
+    if (run % 2) order.reverse();
+    for (const [name, url] of order) times[name].push((await measure(browser, url, false)).painted);
+  }
+  const idle = (await measure(browser, program.url, true)).asked;
+  const [f, b] = [median(times.fervolino), median(times.baseline)];
+  console.log(`${runs} runs each, alternating, in ${(await browser.version())}`);
+  console.log(`navigation to the main window painted (median): fervolino ${f.toFixed(1)} ms, ` +
+    `baseline ${b.toFixed(1)} ms, ratio ${(f / b).toFixed(2)}`);
+  console.log(`page weight, gzip, all files: fervolino ${(weight(site) / 1000).toFixed(1)} KB, ` +
+    `baseline ${(weight(baselineFolder) / 1000).toFixed(1)} KB`);
+  console.log(`idle for 2 s: ${idle} timers or animation frames asked for`);
+} finally {
+  await browser.close();
+  await program.stop();
+  await baseline.stop();
+  rmSync(baselineFolder, { recursive: true, force: true });
+}
