@@ -5,7 +5,12 @@
 int main(int argc, char **argv)
 {
     platform::start(argc, argv);
-    forms::Runtime runtime(windowTable);
-    forms::show(Window::Form1);
-    return forms::Runtime::run();
+    int status = 0;
+    {
+        forms::Runtime runtime(windowTable);
+        forms::show(Window::Form1);
+        status = forms::Runtime::run();
+    }
+    platform::stop();
+    return status;
 }

@@ -16,6 +16,8 @@ class Window;
 // Before the runtime: reaches the display. Without one, ends the program with one line on stderr
 // and status 1.
 void start(int &argc, char **argv);
+// After the runtime and its windows are gone, lets go of the display.
+void stop();
 
 // Whether a picture of this name is built into the program.
 bool hasPicture(std::string_view name);

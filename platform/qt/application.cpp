@@ -8,21 +8,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace platform {
 
 namespace {
-QApplication *application = nullptr;
-}
+std::unique_ptr<QApplication> application;
+} // namespace
 
 void start(int &argc, char **argv)
 {
     startup::guardPlatform(argc, argv);
-    application = new QApplication(argc, argv);
+    application = std::make_unique<QApplication>(argc, argv);
     startup::platformStarted();
     QApplication::setApplicationName(qt_text::from(identity::title));
     QApplication::setApplicationVersion(qt_text::from(identity::version));
     QGuiApplication::setDesktopFileName(qt_text::from(identity::appId));
+}
+
+void stop()
+{
+    application.reset();
 }
 
 int run()

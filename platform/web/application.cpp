@@ -59,6 +59,9 @@ void start(int &, char **)
                        int(entry.bytes.size()));
 }
 
+// The page's program does not come back from run().
+void stop() { }
+
 bool hasPicture(std::string_view name)
 {
     return !web::file(name).empty();

@@ -13,6 +13,8 @@ namespace platform {
 
 void start(int &, char **) { }
 
+void stop() { }
+
 bool hasPicture(std::string_view name)
 {
     return win32::hasPicture(name);
