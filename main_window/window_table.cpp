@@ -1,4 +1,6 @@
-#include "window_table.h"
+// The program's windows, in the order of the window table: the main window first, then the two
+// windows that it opens.
+#include "app/window_table.h"
 
 #include "main_window/form1.h"
 #include "windows/form2.h"
