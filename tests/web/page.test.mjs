@@ -357,13 +357,72 @@ test("laid out at device scale 2, and scaled down to a phone's width, played by 
   await page.close();
 });
 
+test("a window moves by its title bar, comes to the front when clicked, and resizes from its corner", limit, async () => {
+  const page = await started();
+  const frame = async (title) => page.evaluate((title) => {
+    const win = [...document.querySelectorAll("#desktop > .window")]
+      .find((w) => !w.hidden && w.querySelector(".caption").textContent === title);
+    const box = win.getBoundingClientRect();
+    const grip = win.querySelector(".grip").getBoundingClientRect();
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+      grip: [grip.left + grip.width / 2, grip.top + grip.height / 2] };
+  }, title);
+  const dragBy = async (x, y, dx, dy) => {
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + dx / 2, y + dy / 2);
+    await page.mouse.move(x + dx, y + dy);
+    await page.mouse.up();
+  };
+  const before = await frame(MAIN);
+  await dragBy(before.left + 200, before.top + 10, 60, 40);
+  const moved = await frame(MAIN);
+  assert.deepEqual([moved.left - before.left, moved.top - before.top], [60, 40], "the window did not follow its title bar");
+
+  await page.keyboard.down("Control");
+  await page.keyboard.press("s");
+  await page.keyboard.up("Control");
+  assert.equal((await windows(page))[0], ABOUT);
+  await page.mouse.click(moved.left + 100, moved.top + 300); // on the main window's empty client area
+  assert.equal((await windows(page))[0], MAIN, "the clicked window did not come to the front");
+
+  // Shrunk from its corner, nothing inside moves; the button that falls outside comes back
+  // when it is enlarged again.
+  await clickCell(page, 1, 1); // c3 shows, at (3, 5)
+  const inside = await buttonsShowing(page);
+  await dragBy(...moved.grip, -250, -200);
+  const small = await clientOf(page);
+  assert.deepEqual([Math.round(small.width), Math.round(small.height)], [194, 206]);
+  assert.equal(await page.evaluate(() => {
+    const button = [...document.querySelectorAll(".client button")].find((b) => !b.hidden);
+    const client = button.parentElement.getBoundingClientRect();
+    return button.getBoundingClientRect().left >= client.right;
+  }), true, "the button moved into the smaller window");
+  await dragBy(...(await frame(MAIN)).grip, 250, 200);
+  assert.deepEqual(await buttonsShowing(page), inside, "the button did not come back in its place");
+  const client = await clientOf(page);
+  assert.deepEqual([client.width, client.height], layout.client);
+  noProblems(page);
+  await page.close();
+});
+
 test("a start that cannot work says so in one sentence", limit, async () => {
+  // A browser without WebAssembly.
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await page.goto(server.url);
+  assert.equal(await page.$eval("#notice", (e) => e.textContent),
+    "O Fervolino precisa de WebAssembly, que este navegador não tem.");
+  assert.equal(await page.$$eval("#desktop > .window", (w) => w.length), 0);
+  await page.close();
+
   const broken = await serve(site, ["fervolino.wasm"]);
   try {
     const page = await open(browser, broken.url);
     await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
+    // A file that did not load.
     const sentence = await page.$eval("#notice", (e) => e.textContent);
-    assert.match(sentence, /^O Fervolino não pôde começar: .*\.$/);
+    assert.match(sentence, /^O Fervolino não pôde começar [^.]*\.$/);
     await page.close();
   } finally {
     await broken.stop();
