@@ -16,7 +16,7 @@ var Fervolino = (function () {
   let top = 0; // the highest stacking order given so far
   let opened = 0; // windows opened besides the main window, for cascading
   let boxUp = false;
-  let ended = false;
+  let over = false; // the program has ended
   let active = null; // the window that takes the keyboard
 
   function element(tag, className, parent) {
@@ -33,7 +33,7 @@ var Fervolino = (function () {
   // The program hears of what the user did; while a box is up, and once the program has ended,
   // it hears nothing.
   function tell(which, event, index) {
-    if (boxUp || ended) return;
+    if (boxUp || over) return;
     Module._fervolino_event(which, event, index);
   }
 
@@ -120,7 +120,7 @@ var Fervolino = (function () {
     close.setAttribute("aria-label", "Fechar");
     close.title = "Fechar";
     close.addEventListener("click", () => {
-      if (!boxUp && !ended) closeWindow(win);
+      if (!boxUp && !over) closeWindow(win);
     });
     win.menubar = element("nav", "menubar", win.element);
     win.menubar.setAttribute("role", "menubar");
@@ -321,7 +321,7 @@ var Fervolino = (function () {
   let altAlone = false;
 
   document.addEventListener("keydown", (event) => {
-    if (ended) return;
+    if (over) return;
     if (boxUp) return; // the box handles its own keys
     altAlone = event.key === "Alt";
     const win = active;
@@ -350,7 +350,7 @@ var Fervolino = (function () {
   });
 
   document.addEventListener("keyup", (event) => {
-    if (event.key === "Alt" && altAlone && !boxUp && !ended && active && active.menus.length) {
+    if (event.key === "Alt" && altAlone && !boxUp && !over && active && active.menus.length) {
       event.preventDefault();
       if (inMenus(active)) closeMenus(active);
       else selectTitle(active, active.menus[0]);
@@ -406,7 +406,7 @@ var Fervolino = (function () {
 
   function closeWindow(win) {
     destroy(win.which);
-    if (!ended) Module._fervolino_event(win.which, Event.Closed, 0);
+    if (!over) Module._fervolino_event(win.which, Event.Closed, 0);
   }
 
   // A box modal to every window of the program: a shield over the whole page takes every click
@@ -462,8 +462,8 @@ var Fervolino = (function () {
     });
   }
 
-  function ended_(status) {
-    ended = true;
+  function ended(status) {
+    over = true;
     boxUp = false;
     for (const which of [...windows.keys()]) destroy(which);
     document.getElementById("ended").hidden = false;
@@ -510,6 +510,6 @@ var Fervolino = (function () {
   window.addEventListener("resize", fit);
 
   return {
-    build, control, menu, present, visible, destroy, box, ended: ended_, file,
+    build, control, menu, present, visible, destroy, box, ended, file,
   };
 })();
