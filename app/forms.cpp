@@ -77,6 +77,16 @@ void deliver(Window window, std::string_view control)
         }
 }
 
+// Destroys every live window, with no event of theirs reaching a handler from here on.
+void destroyAll(State &running)
+{
+    running.ending = true;
+    for (platform::Window *&instance : running.instances) {
+        platform::destroy(instance);
+        instance = nullptr;
+    }
+}
+
 void check(const WindowDescription &description)
 {
     if (!isConsistent(description)) {
@@ -133,11 +143,7 @@ Runtime::Runtime(WindowTable table)
 
 Runtime::~Runtime()
 {
-    state->ending = true;
-    for (platform::Window *&instance : state->instances) {
-        platform::destroy(instance);
-        instance = nullptr;
-    }
+    destroyAll(*state);
     delete state;
     state = nullptr;
 }
@@ -208,12 +214,7 @@ void msgBox(std::string_view prompt)
 
 void end()
 {
-    State &running = current();
-    running.ending = true;
-    for (platform::Window *&instance : running.instances) {
-        platform::destroy(instance);
-        instance = nullptr;
-    }
+    destroyAll(current());
     std::fflush(nullptr);
     // The program ends here and now: no event loop, no handler and no code of the caller's runs
     // after this, so nothing can touch the windows just destroyed.

@@ -85,7 +85,7 @@ def measure(desktop, program, title, idle_seconds):
 
 def main(arguments):
     fervolino, rest = launcher.from_arguments(arguments)
-    baseline = type(fervolino)(*fervolino.arguments[:-1], rest[0])
+    baseline = fervolino.for_program(rest[0])
     runs = int(rest[1]) if len(rest) > 1 else 20
     desktop = Desktop()
     results = {"fervolino": [], "baseline": []}

@@ -3,9 +3,12 @@
 #include "app/identity.h"
 #include "app/platform.h"
 #include "embedded.h"
+#include "fonts.h"
 #include "window.h"
 
 #include <emscripten.h>
+
+#include <algorithm>
 
 #include <string>
 
@@ -13,6 +16,10 @@
 EM_JS(void, fervolino_file, (const char *name, int nameLength, const unsigned char *bytes,
                              int size), {
     Fervolino.file(UTF8ToString(name, nameLength), bytes, size);
+});
+EM_JS(void, fervolino_font, (const char *family, int familyLength, int weight,
+                             const unsigned char *bytes, int size), {
+    Fervolino.font(UTF8ToString(family, familyLength), weight, bytes, size);
 });
 EM_JS(void, fervolino_ended, (int status), { Fervolino.ended(status); });
 // Waits for ever: what called it never goes on, and nothing is thrown through the page.
@@ -54,9 +61,17 @@ namespace platform {
 
 void start(int &, char **)
 {
-    for (const web::Embedded &entry : web::embedded)
-        fervolino_file(entry.name.data(), int(entry.name.size()), entry.bytes.data(),
-                       int(entry.bytes.size()));
+    for (const web::Embedded &entry : web::embedded) {
+        const auto font
+                = std::find_if(web::shippedFonts.begin(), web::shippedFonts.end(),
+                               [&](const web::ShippedFont &f) { return f.file == entry.name; });
+        if (font != web::shippedFonts.end())
+            fervolino_font(font->family.data(), int(font->family.size()), font->weight,
+                           entry.bytes.data(), int(entry.bytes.size()));
+        else
+            fervolino_file(entry.name.data(), int(entry.name.size()), entry.bytes.data(),
+                           int(entry.bytes.size()));
+    }
 }
 
 // The page's program does not come back from run().

@@ -26,6 +26,7 @@ target_sources(fervolino_forms PRIVATE
     platform/web/application.cpp
     platform/web/boxes.cpp
     platform/web/embedded.h
+    platform/web/fonts.h
     platform/web/window.cpp platform/web/window.h
     ${CMAKE_CURRENT_BINARY_DIR}/embedded.cpp
 )

@@ -470,20 +470,16 @@ var Fervolino = (function () {
     document.title = status === 0 ? "Fervolino (encerrado)" : "Fervolino (erro)";
   }
 
-  // A file built into the program, at `at` in its memory, which lasts as long as the program.
+  // A picture built into the program, at `at` in its memory, which lasts as long as the program.
   function file(name, at, size) {
-    const bytes = () => HEAPU8.slice(at, at + size);
-    if (name.endsWith(".woff2")) {
-      // sans-narrow-bold.woff2 -> "Fervolino Sans Narrow", bold.
-      const family = name.includes("narrow") ? "Fervolino Sans Narrow" : "Fervolino Sans";
-      const weight = name.includes("bold") ? "700" : "400";
-      const face = new FontFace(family, bytes().buffer, { weight });
-      document.fonts.add(face);
-      face.load();
-      return;
-    }
-    pictures.set(name, bytes);
+    pictures.set(name, () => HEAPU8.slice(at, at + size));
     if (name === "fervolino.ico") document.getElementById("icon").href = pictureUrl(name);
+  }
+
+  function font(family, weight, at, size) {
+    const face = new FontFace(family, HEAPU8.slice(at, at + size).buffer, { weight: String(weight) });
+    document.fonts.add(face);
+    face.load();
   }
 
   function pictureUrl(name) {
@@ -510,6 +506,6 @@ var Fervolino = (function () {
   window.addEventListener("resize", fit);
 
   return {
-    build, control, menu, present, visible, destroy, box, ended, file,
+    build, control, menu, present, visible, destroy, box, ended, file, font,
   };
 })();

@@ -1,7 +1,7 @@
 // Windows and their controls as elements of the page, built by the page's script (desktop.js).
 #include "window.h"
 
-#include "embedded.h"
+#include "fonts.h"
 
 #include <emscripten.h>
 
@@ -55,11 +55,9 @@ std::string_view shippedFace(std::string_view face)
     for (const forms::FaceStandIns &candidates : forms::faceStandIns) {
         if (candidates.face != face)
             continue;
-        const std::string_view standIn = candidates.standIns.back();
-        if (standIn == "Liberation Sans Narrow")
-            return "Fervolino Sans Narrow";
-        if (standIn == "Liberation Sans")
-            return "Fervolino Sans";
+        for (const web::ShippedFont &shipped : web::shippedFonts)
+            if (shipped.standsFor == candidates.standIns.back())
+                return shipped.family;
     }
     return {};
 }

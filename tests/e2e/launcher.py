@@ -13,15 +13,18 @@ class Native:
 
     def __init__(self, path):
         self.path = path
-        self.arguments = (path,)
         self.command, self.env = [path], {}
+
+    def for_program(self, path):
+        """The same launcher for another program."""
+        return Native(path)
 
     def start(self, desktop, scale=1.0, arguments=()):
         env = {} if scale == 1 else {"QT_SCALE_FACTOR": f"{scale:g}"}
-        return desktop.start([self.path, *arguments], env)
+        return desktop.start([*self.command, *arguments], env)
 
     def keep_running(self, desktop):
-        return None
+        pass
 
     def finish(self):
         pass
@@ -35,21 +38,23 @@ class Wine:
 
     def __init__(self, prefix, path):
         self.prefix, self.path = os.path.abspath(prefix), path
-        self.arguments = (prefix, path)
         self.env = {"WINEPREFIX": self.prefix, "WINEDEBUG": "-all"}
         self.command = ["wine", path]
+
+    def for_program(self, path):
+        """The same launcher, in the same prefix, for another program."""
+        return Wine(self.prefix, path)
 
     def start(self, desktop, scale=1.0, arguments=()):
         dpi = round(96 * scale)
         subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
                         "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=desktop.environment(self.env),
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return desktop.start(["wine", self.path, *arguments], self.env)
+        return desktop.start([*self.command, *arguments], self.env)
 
     def keep_running(self, desktop):
         """Keeps the prefix's server up between programs, as it is on a Windows desktop."""
         subprocess.run(["wineserver", "-p"], env={**os.environ, **self.env}, check=True)
-        return None
 
     def finish(self):
         """Stops the prefix's Wine server and everything that runs in it, and nothing else."""
