@@ -27,6 +27,16 @@ struct Font
     int weight = 400;
 };
 
+// The font of a control that sets none, on a platform that has no default font of its own for
+// controls: the descriptions' own button face.
+inline constexpr Font defaultFont = {"MS Sans Serif", 8.25, 400};
+
+// A control's font: its own, or the default one.
+constexpr Font fontOf(const Font &font)
+{
+    return font.points > 0 ? font : defaultFont;
+}
+
 enum class Shown { Visible, Hidden };
 enum class Align { Left, Centre };
 

@@ -64,9 +64,8 @@ std::string_view shippedFace(std::string_view face)
 
 std::string family(const forms::Font &font)
 {
-    const forms::Font used = font.points > 0 ? font : forms::Font {"MS Sans Serif", 8.25, 400};
-    std::string stack = "\"" + std::string(used.face) + "\"";
-    if (const std::string_view shipped = shippedFace(used.face); !shipped.empty())
+    std::string stack = "\"" + std::string(font.face) + "\"";
+    if (const std::string_view shipped = shippedFace(font.face); !shipped.empty())
         stack += ", \"" + std::string(shipped) + "\"";
     return stack + ", sans-serif";
 }
@@ -89,9 +88,8 @@ Window *build(::Window which, const forms::WindowDescription &description)
     }
     for (std::size_t i : forms::stackingOrder(description)) {
         const forms::Control &control = description.controls[i];
-        const std::string face = family(control.font);
-        const forms::Font font
-                = control.font.points > 0 ? control.font : forms::Font {"", 8.25, 400};
+        const forms::Font font = forms::fontOf(control.font);
+        const std::string face = family(font);
         fervolino_control(
                 number, int(i), int(control.kind), control.caption.data(), length(control.caption),
                 forms::toPixels(control.left, dpi), forms::toPixels(control.top, dpi),

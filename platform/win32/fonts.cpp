@@ -53,7 +53,7 @@ const std::wstring &faceFor(std::string_view named)
 
 HFONT createFont(const forms::Font &font, UINT dpi)
 {
-    const forms::Font used = font.points > 0 ? font : forms::Font {"MS Sans Serif", 8.25, 400};
+    const forms::Font used = forms::fontOf(font);
     LOGFONTW description {};
     // A point is 20 twips, so the font scales with the layout.
     description.lfHeight = -forms::toPixels(int(std::lround(used.points * 20)), dpi);
