@@ -8,7 +8,8 @@ import { gzipSync } from "node:zlib";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, open, serve } from "../tests/web/browser.mjs";
+import { serve } from "../platform/web/serve.mjs";
+import { launch } from "../tests/web/engines/index.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [site, fonts] = process.argv.slice(2, 4).map((p) => path.resolve(p));
@@ -33,9 +34,8 @@ const countCalls = () => {
   }
 };
 
-async function measure(browser, url, idle) {
-  const page = await open(browser, url, { width: 1024, height: 768 });
-  if (idle) await page.evaluateOnNewDocument(countCalls);
+async function measure(engine, url, idle) {
+  const page = await engine.open(url, { width: 1024, height: 768, preload: idle ? countCalls : null });
   const painted = await page.evaluate(() => new Promise((resolve) => {
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries())
@@ -44,7 +44,6 @@ async function measure(browser, url, idle) {
   }));
   let asked = null;
   if (idle) {
-    await page.reload({ waitUntil: "load" });
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const before = await page.evaluate(() => window.__asked);
     await new Promise((resolve) => setTimeout(resolve, 2000));
@@ -58,24 +57,24 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 const program = await serve(site);
 const baseline = await serve(baselineFolder);
-const browser = await launch();
+const engine = await launch("chromium");
 try {
   const times = { fervolino: [], baseline: [] };
   for (let run = 0; run < runs; run++) {
     const order = [["fervolino", program.url], ["baseline", baseline.url]];
     if (run % 2) order.reverse();
-    for (const [name, url] of order) times[name].push((await measure(browser, url, false)).painted);
+    for (const [name, url] of order) times[name].push((await measure(engine, url, false)).painted);
   }
-  const idle = (await measure(browser, program.url, true)).asked;
+  const idle = (await measure(engine, program.url, true)).asked;
   const [f, b] = [median(times.fervolino), median(times.baseline)];
-  console.log(`${runs} runs each, alternating, in ${(await browser.version())}`);
+  console.log(`${runs} runs each, alternating, in ${engine.version}`);
   console.log(`navigation to the main window painted (median): fervolino ${f.toFixed(1)} ms, ` +
     `baseline ${b.toFixed(1)} ms, ratio ${(f / b).toFixed(2)}`);
   console.log(`page weight, gzip, all files: fervolino ${(weight(site) / 1000).toFixed(1)} KB, ` +
     `baseline ${(weight(baselineFolder) / 1000).toFixed(1)} KB`);
   console.log(`idle for 2 s: ${idle} timers or animation frames asked for`);
 } finally {
-  await browser.close();
+  await engine.close();
   await program.stop();
   await baseline.stop();
   rmSync(baselineFolder, { recursive: true, force: true });

@@ -234,6 +234,20 @@ QImage drawLargeStopSign(int size)
     return image;
 }
 
+// The sign on a square of the page's own blue, for launchers that want an opaque icon: the
+// maskable icon keeps it inside the circle that every mask leaves (radius 40 % of the size), and
+// the home-screen icon of phones that round its corners away.
+QImage drawStopSignOnBackground(int size, int signSize)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(QColor(0x3a, 0x6e, 0xa5));
+    QPainter painter(&image);
+    const int at = (size - signSize) / 2;
+    painter.drawImage(at, at, drawLargeStopSign(signSize));
+    painter.end();
+    return image;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The reward picture, 231 x 409: the "hottest photo ever taken" is a chilli pepper in flames.
 
@@ -690,9 +704,13 @@ int main(int argc, char **argv)
     QDir().mkpath(folder.filePath("icons"));
     ok = save(folder, "icons/fervolino-16.png", png(iconAsImage(small, 1))) && ok;
     ok = save(folder, "icons/fervolino-32.png", png(iconAsImage(large, 1))) && ok;
-    for (int size : {48, 64, 128, 256})
+    for (int size : {48, 64, 128, 256, 192, 512})
         ok = save(folder, QString("icons/fervolino-%1.png").arg(size), png(drawLargeStopSign(size)))
              && ok;
+    // The web page's: a maskable one, and the one that phones put on their home screen.
+    ok = save(folder, "icons/fervolino-maskable-512.png", png(drawStopSignOnBackground(512, 352)))
+         && ok;
+    ok = save(folder, "icons/fervolino-touch-180.png", png(drawStopSignOnBackground(180, 128))) && ok;
     if (argc == 3) {
         const QDir previews(QString::fromLocal8Bit(argv[2]));
         QDir().mkpath(previews.path());

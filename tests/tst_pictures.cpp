@@ -60,6 +60,8 @@ private slots:
     void iconShowsAStopSign();
     void desktopIconsAreTheSameSign_data();
     void desktopIconsAreTheSameSign();
+    void opaqueIconsKeepTheSignInTheSafeZone_data();
+    void opaqueIconsKeepTheSignInTheSafeZone();
     void rewardPictureIsABaselineJpeg();
     void aboutPictureIsAGif89aWith256Colours();
     void generatorDrawsTheSameBytes();
@@ -144,7 +146,7 @@ void Pictures::iconShowsAStopSign()
 void Pictures::desktopIconsAreTheSameSign_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64, 128, 192, 256, 512})
         QTest::addRow("%d px", size) << size;
 }
 
@@ -172,6 +174,38 @@ void Pictures::desktopIconsAreTheSameSign()
                              : 0;
         }
     QVERIFY2(alike > 32 * 32 * 9 / 10, qPrintable(QString::number(alike)));
+}
+
+void Pictures::opaqueIconsKeepTheSignInTheSafeZone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::newRow("maskable") << "fervolino-maskable-512.png" << 512;
+    QTest::newRow("home screen") << "fervolino-touch-180.png" << 180;
+}
+
+// Launchers crop these to a circle, or round their corners: the whole sign stays within the circle
+// of radius 40 % of the size about the centre, on an opaque background.
+void Pictures::opaqueIconsKeepTheSignInTheSafeZone()
+{
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    const QImage png = QImage(QString(SOURCE_DIR "/resources/icons/") + name)
+                               .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(png.size(), QSize(size, size));
+    const QRgb background = png.pixel(0, 0);
+    int outside = 0, red = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb pixel = png.pixel(x, y);
+            QCOMPARE(qAlpha(pixel), 255);
+            const double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
+            if (pixel != background && std::hypot(dx, dy) > 0.4 * size)
+                ++outside;
+            red += pixel == qRgb(255, 0, 0) ? 1 : 0;
+        }
+    QCOMPARE(outside, 0);
+    QVERIFY2(red > size * size / 5, "too little of the sign");
 }
 
 void Pictures::rewardPictureIsABaselineJpeg()
@@ -240,6 +274,16 @@ void Pictures::generatorDrawsTheSameBytes()
         QFile drawn(QDir(folder.path()).filePath(name));
         QVERIFY(drawn.open(QIODevice::ReadOnly));
         QVERIFY2(drawn.readAll() == resource(QString(":/resources/") + name), name);
+    }
+    // Every icon of the desktop and of the web page, as the repository keeps them.
+    const QDir kept(SOURCE_DIR "/resources/icons");
+    const QStringList icons = kept.entryList({"*.png"}, QDir::Files);
+    QCOMPARE(QDir(folder.filePath("icons")).entryList({"*.png"}, QDir::Files), icons);
+    for (const QString &name : icons) {
+        QFile drawn(QDir(folder.filePath("icons")).filePath(name));
+        QFile expected(kept.filePath(name));
+        QVERIFY(drawn.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
+        QVERIFY2(drawn.readAll() == expected.readAll(), qPrintable(name));
     }
 }
 

@@ -21,6 +21,7 @@ EM_JS(void, fervolino_font, (const char *family, int familyLength, int weight,
                              const unsigned char *bytes, int size), {
     Fervolino.font(UTF8ToString(family, familyLength), weight, bytes, size);
 });
+EM_ASYNC_JS(void, fervolino_fonts_loaded, (), { await Fervolino.fontsLoaded(); });
 EM_JS(void, fervolino_ended, (int status), { Fervolino.ended(status); });
 // Waits for ever: what called it never goes on, and nothing is thrown through the page.
 EM_ASYNC_JS(void, fervolino_halt, (), { await new Promise(function () {}); });
@@ -72,6 +73,8 @@ void start(int &, char **)
             fervolino_file(entry.name.data(), int(entry.name.size()), entry.bytes.data(),
                            int(entry.bytes.size()));
     }
+    // The labels' lines are measured in these faces, so the windows wait for them.
+    fervolino_fonts_loaded();
 }
 
 // The page's program does not come back from run().
@@ -90,8 +93,9 @@ void prepare()
 
 int run()
 {
-    // The page's event loop is the browser's: main returns to it and the program lives on.
-    emscripten_exit_with_live_runtime();
+    // The page's event loop is the browser's. The program lives on in it, its windows with it,
+    // while main waits here for ever.
+    fervolino_halt();
     return 0;
 }
 

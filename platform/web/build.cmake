@@ -41,19 +41,68 @@ target_link_options(fervolino PRIVATE -Os -fno-exceptions -sASYNCIFY -sENVIRONME
     -sEXPORTED_FUNCTIONS=_main,_fervolino_event
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/web/desktop.js")
 
-# The page, and the licence of the fonts that it carries.
-add_custom_command(OUTPUT ${site}/index.html ${site}/LICENSE-fonts.txt
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/index.html ${site}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/web/LICENSE-fonts.txt
-        ${site}/LICENSE-fonts.txt
-    DEPENDS platform/web/index.html platform/web/LICENSE-fonts.txt VERBATIM)
-add_custom_target(site ALL DEPENDS ${site}/index.html ${site}/LICENSE-fonts.txt)
+# The address that the page is served from: the link preview's og:url and og:image are made
+# absolute with it, as the sites that draw previews want. Without it they are relative to the page.
+set(FERVOLINO_SITE_URL "" CACHE STRING "The page's address, https://.../, for its link preview")
+if(FERVOLINO_SITE_URL)
+    if(NOT FERVOLINO_SITE_URL MATCHES "^https?://[A-Za-z0-9._~:/?#@!$()*+,;=%-]+$")
+        message(FATAL_ERROR "FERVOLINO_SITE_URL is no plain http(s) address: ${FERVOLINO_SITE_URL}")
+    endif()
+    string(REGEX REPLACE "/*$" "/" FERVOLINO_PAGE_URL "${FERVOLINO_SITE_URL}")
+else()
+    set(FERVOLINO_PAGE_URL "./")
+endif()
+configure_file(platform/web/index.html ${site}/index.html @ONLY)
 
-# Tests, in Debian's Chromium with puppeteer-core (npm ci in tests/web, which script/setup does).
+# The page's other files, each by the name that the page knows it by.
+set(site_files
+    "fervolino.css=platform/web/fervolino.css"
+    "start.js=platform/web/start.js"
+    "manifest.webmanifest=platform/web/manifest.webmanifest"
+    "_headers=platform/web/_headers"
+    "LICENSE-fonts.txt=platform/web/LICENSE-fonts.txt"
+    "icon-192.png=resources/icons/fervolino-192.png"
+    "icon-512.png=resources/icons/fervolino-512.png"
+    "icon-maskable-512.png=resources/icons/fervolino-maskable-512.png"
+    "apple-touch-icon.png=resources/icons/fervolino-touch-180.png"
+    "preview.png=resources/preview.png")
+set(copied "")
+foreach(item ${site_files})
+    string(REPLACE "=" ";" pair "${item}")
+    list(GET pair 0 name)
+    list(GET pair 1 source)
+    add_custom_command(OUTPUT ${site}/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${site}/${name}
+        DEPENDS ${source} VERBATIM)
+    list(APPEND copied ${site}/${name})
+endforeach()
+
+# The worker that keeps the page for offline play, named after everything else in the folder.
+add_custom_command(OUTPUT ${site}/sw.js
+    COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/platform/web/precache.py
+        ${PROJECT_SOURCE_DIR}/platform/web/sw.js ${site}
+    DEPENDS platform/web/precache.py platform/web/sw.js ${copied} ${site}/index.html fervolino
+    VERBATIM)
+# The page as one file that plays from file://, beside the folder, not in it, so that the folder
+# keeps its strict security policy.
+set(single ${CMAKE_CURRENT_BINARY_DIR}/fervolino.html)
+add_custom_command(OUTPUT ${single}
+    COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/platform/web/single.py ${site} ${single}
+    DEPENDS platform/web/single.py ${copied} ${site}/index.html fervolino VERBATIM)
+add_custom_target(site ALL DEPENDS ${site}/sw.js ${single})
+
+# Tests: the folder and the single file from outside, then the page end to end in each browser
+# engine, Debian's Chromium, Firefox and WebKitGTK, through the npm packages of tests/web (npm ci
+# there, which script/setup does).
 include(CTest)
 if(BUILD_TESTING)
     find_program(NODE node REQUIRED)
-    add_test(NAME site COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site.sh ${site})
-    add_test(NAME web_page COMMAND ${NODE} --test ${PROJECT_SOURCE_DIR}/tests/web/page.test.mjs)
-    set_tests_properties(web_page PROPERTIES ENVIRONMENT FERVOLINO_SITE=${site} TIMEOUT 400)
+    add_test(NAME site COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site.sh ${site} ${single})
+    set(web_tests page.test.mjs)
+    list(TRANSFORM web_tests PREPEND ${PROJECT_SOURCE_DIR}/tests/web/)
+    foreach(engine chromium firefox webkit)
+        add_test(NAME web_${engine} COMMAND ${NODE} --test --test-concurrency=1 ${web_tests})
+        set_tests_properties(web_${engine} PROPERTIES TIMEOUT 600
+            ENVIRONMENT "FERVOLINO_ENGINE=${engine};FERVOLINO_SITE=${site};FERVOLINO_SINGLE=${single}")
+    endforeach()
 endif()

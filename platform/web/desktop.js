@@ -466,6 +466,10 @@ var Fervolino = (function () {
     over = true;
     boxUp = false;
     for (const which of [...windows.keys()]) destroy(which);
+    desktop().hidden = true;
+    // Never a blank page: it says how the program ended, and offers to start it again.
+    document.getElementById("ended-normally").hidden = status !== 0;
+    document.getElementById("ended-by-error").hidden = status === 0;
     document.getElementById("ended").hidden = false;
     document.title = status === 0 ? "Fervolino (encerrado)" : "Fervolino (erro)";
   }
@@ -476,10 +480,26 @@ var Fervolino = (function () {
     if (name === "fervolino.ico") document.getElementById("icon").href = pictureUrl(name);
   }
 
+  const fontsLoading = [];
   function font(family, weight, at, size) {
     const face = new FontFace(family, HEAPU8.slice(at, at + size).buffer, { weight: String(weight) });
     document.fonts.add(face);
-    face.load();
+    // A face that does not load leaves its text to the next face of the list.
+    fontsLoading.push(face.load().catch(() => null));
+  }
+
+  // Once the faces that the page carries can be drawn and measured.
+  function fontsLoaded() {
+    return Promise.all(fontsLoading);
+  }
+
+  // The width of a text as it is drawn in a font ("700 16px family, ..."), for the runtime's rule
+  // of how a label wraps its words.
+  let measurer = null;
+  function measure(text, font) {
+    measurer = measurer || document.createElement("canvas").getContext("2d");
+    measurer.font = font;
+    return measurer.measureText(text).width;
   }
 
   function pictureUrl(name) {
@@ -506,6 +526,6 @@ var Fervolino = (function () {
   window.addEventListener("resize", fit);
 
   return {
-    build, control, menu, present, visible, destroy, box, ended, file, font,
+    build, control, menu, present, visible, destroy, box, ended, file, font, fontsLoaded, measure,
   };
 })();

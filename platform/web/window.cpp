@@ -3,6 +3,8 @@
 
 #include "fonts.h"
 
+#include "app/wrap.h"
+
 #include <emscripten.h>
 
 #include <string>
@@ -30,6 +32,10 @@ EM_JS(void, fervolino_menu, (int which, int index, int title, const char *captio
                              int captionLength, const char *shortcut, int shortcutLength), {
     Fervolino.menu(which, index, title != 0, UTF8ToString(caption, captionLength),
                    UTF8ToString(shortcut, shortcutLength));
+});
+EM_JS(double, fervolino_measure, (const char *text, int textLength, const char *font,
+                                 int fontLength), {
+    return Fervolino.measure(UTF8ToString(text, textLength), UTF8ToString(font, fontLength));
 });
 EM_JS(void, fervolino_present, (int which), { Fervolino.present(which); });
 EM_JS(void, fervolino_visible, (int which, int index, int visible), {
@@ -70,6 +76,22 @@ std::string family(const forms::Font &font)
     return stack + ", sans-serif";
 }
 
+// A label's text laid out in lines by the runtime's rule, one line of text each, measured in the
+// label's own font. The page draws each line centred or not, and never wraps it again.
+std::string wrapped(std::string_view text, int width, const std::string &font)
+{
+    const auto measure = [&](std::string_view piece) {
+        return fervolino_measure(piece.data(), length(piece), font.data(), length(font));
+    };
+    std::string lines;
+    for (const forms::Line &line : forms::wrap(text, width, measure)) {
+        if (!lines.empty())
+            lines += '\n';
+        lines += text.substr(line.start, line.length);
+    }
+    return lines;
+}
+
 } // namespace
 
 Window *build(::Window which, const forms::WindowDescription &description)
@@ -90,15 +112,21 @@ Window *build(::Window which, const forms::WindowDescription &description)
         const forms::Control &control = description.controls[i];
         const forms::Font font = forms::fontOf(control.font);
         const std::string face = family(font);
-        fervolino_control(
-                number, int(i), int(control.kind), control.caption.data(), length(control.caption),
-                forms::toPixels(control.left, dpi), forms::toPixels(control.top, dpi),
-                forms::toPixels(control.width, dpi), forms::toPixels(control.height, dpi),
-                control.shown == forms::Shown::Visible, face.data(), length(face),
-                forms::toPixels(int(std::lround(font.points * 20)), dpi), font.weight,
-                static_cast<int>(control.style.fore), control.style.align == forms::Align::Centre,
-                control.style.picture.data(), length(control.style.picture), control.style.stretch,
-                control.style.description.data(), length(control.style.description));
+        const int width = forms::toPixels(control.width, dpi);
+        const int size = forms::toPixels(int(std::lround(font.points * 20)), dpi);
+        const std::string caption = control.kind == forms::Kind::Label
+                                            ? wrapped(control.caption, width,
+                                                      std::to_string(font.weight) + " "
+                                                              + std::to_string(size) + "px " + face)
+                                            : std::string(control.caption);
+        fervolino_control(number, int(i), int(control.kind), caption.data(), length(caption),
+                          forms::toPixels(control.left, dpi), forms::toPixels(control.top, dpi),
+                          width, forms::toPixels(control.height, dpi),
+                          control.shown == forms::Shown::Visible, face.data(), length(face), size,
+                          font.weight, static_cast<int>(control.style.fore),
+                          control.style.align == forms::Align::Centre, control.style.picture.data(),
+                          length(control.style.picture), control.style.stretch,
+                          control.style.description.data(), length(control.style.description));
     }
     return window;
 }

@@ -1,35 +1,38 @@
-// Takes the README's screenshot of the web build in Chromium: the page after the chase, with the
-// reward window beside the main window and the About window cascaded over them.
-// Usage: node tests/web/screenshots.mjs SITE FOLDER
+// Takes the web build's pictures in Chromium: the README's screenshot, the page after the chase
+// with the reward window beside the main window and the About window cascaded over them; and the
+// link preview, the main window as it opens, 1200 x 630.
+// Usage: node tests/web/screenshots.mjs SITE FOLDER PREVIEW
 import path from "node:path";
-import { readFileSync } from "node:fs";
-import { fileURLToPath } from "node:url";
-import { launch, open, serve } from "./browser.mjs";
+import { writeFileSync } from "node:fs";
+import { serve } from "../../platform/web/serve.mjs";
+import { launch } from "./engines/index.mjs";
+import { MAIN, clickCell, frameOf, layout, waitForMain } from "./harness.mjs";
 
-const [site, folder] = process.argv.slice(2).map((p) => path.resolve(p));
-const here = path.dirname(fileURLToPath(import.meta.url));
-const layout = JSON.parse(readFileSync(path.join(here, "..", "e2e", "chase.json")));
+const [site, folder, preview] = process.argv.slice(2).map((p) => path.resolve(p));
 const server = await serve(site);
-const browser = await launch();
+const engine = await launch("chromium");
 try {
-  const page = await open(browser, server.url, { width: 1000, height: 560 });
-  await page.waitForFunction(() => document.querySelector("#desktop > .window:not([hidden])")
-    && document.fonts.status === "loaded");
-  const client = await page.$eval("#desktop .client", (c) => {
-    const box = c.getBoundingClientRect();
-    return { left: box.left, top: box.top };
-  });
-  const [width, height] = layout.button;
-  const click = (column, row) => page.mouse.click(client.left + layout.columns[column - 1] + width / 2,
-    client.top + layout.rows[row - 1] + height / 2);
-  for (const [, column, row] of layout.walk) await click(column, row);
-  await click(2, 3); // the main window to the front, for its shortcut
-  await page.keyboard.down("Control");
-  await page.keyboard.press("s");
-  await page.keyboard.up("Control");
-  await page.screenshot({ path: path.join(folder, "web-page.png") });
+  let page = await engine.open(server.url, { width: 1000, height: 560 });
+  await waitForMain(page);
+  for (const [, column, row] of layout.walk) await clickCell(page, column, row);
+  await clickCell(page, 2, 3); // the main window to the front, for its shortcut
+  await page.press("Control+s");
+  writeFileSync(path.join(folder, "web-page.png"), await page.screenshot());
   console.log("wrote web-page.png");
+  await page.close();
+
+  // 960 x 504 at 1.25 device pixels to the pixel: 1200 x 630, the main window in the middle.
+  page = await engine.open(server.url, { width: 960, height: 504, scale: 1.25 });
+  await waitForMain(page);
+  const frame = await frameOf(page, MAIN);
+  const [width, height] = [frame.right - frame.left, frame.bottom - frame.top];
+  await page.drag(frame.left + 200, frame.top + 10, Math.round((960 - width) / 2 - frame.left),
+    Math.round((504 - height) / 2 - frame.top));
+  await page.evaluate(() => document.activeElement.blur());
+  writeFileSync(preview, await page.screenshot());
+  console.log(`wrote ${path.basename(preview)}`);
+  await page.close();
 } finally {
-  await browser.close();
+  await engine.close();
   await server.stop();
 }

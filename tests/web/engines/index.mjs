@@ -1,0 +1,73 @@
+// The one layer through which the web tests drive a browser, whatever its engine: Chromium and
+// Firefox through puppeteer-core, WebKit through a W3C WebDriver client. The tests are written once
+// against it; FERVOLINO_ENGINE (chromium, firefox or webkit) says which engine runs them.
+//
+// An engine:
+//   name, version                      which engine, and its browser's version
+//   can.{accessibility,touch,deviceScale,heap,preload,offlineMode,installability}
+//                                      what its driver can do; `cannot(what)` says why not
+//   open(url, options) -> page         a fresh page (own profile where the driver allows);
+//                                      options: width, height, scale, touch, preload (a
+//                                      function run before the page's own scripts)
+//   close()
+// A page:
+//   goto(url), reload(), close()
+//   evaluate(fn, ...args)              runs fn in the page and returns its (awaited) value
+//   waitFor(fn, { timeout }, ...args)  until fn in the page returns something truthy
+//   click(x, y), drag(x, y, dx, dy), tap(x, y)
+//   press(keys)                        "Enter", "F10", "Control+s": a chord, keys in order
+//   screenshot()                       the viewport as PNG bytes
+//   problems()                         console errors, page errors, security policy violations
+//                                      and requests to anywhere but the page's origin, so far
+//   cdp(method, params)                Chromium's DevTools protocol, where can.accessibility
+import { launchPuppeteer } from "./puppeteer.mjs";
+import { launchWebDriver } from "./webdriver.mjs";
+
+export const engineName = process.env.FERVOLINO_ENGINE || "chromium";
+
+const reasons = {
+  accessibility: "only Chromium's driver reads the accessibility tree (DevTools protocol)",
+  touch: "this engine's driver has no touch input",
+  deviceScale: "this engine's driver cannot set the device's pixel ratio",
+  heap: "only Chromium's driver forces a garbage collection and reads the JS heap",
+  preload: "WebDriver classic cannot run a script before the page's own",
+  offlineMode: "only Chromium's driver switches the network off",
+  installability: "only Chromium's driver asks whether a page is installable",
+};
+
+export async function launch(name = engineName) {
+  const engine = name === "webkit" ? await launchWebDriver() : await launchPuppeteer(name);
+  engine.cannot = (what) => (engine.can[what] ? false : `${engine.name}: ${reasons[what]}`);
+  return engine;
+}
+
+// Collects, inside a page, what the driver cannot hear by itself. Runs in the page.
+export function collectProblems() {
+  if (window.__fervolinoProblems) return;
+  const problems = (window.__fervolinoProblems = []);
+  document.addEventListener("securitypolicyviolation", (event) =>
+    problems.push(`security policy: ${event.violatedDirective} refused ${event.blockedURI || "inline"}`));
+  if (window.__fervolinoHearsConsole) return;
+  addEventListener("error", (event) => problems.push(`page error: ${event.message}`));
+  addEventListener("unhandledrejection", (event) => problems.push(`page error: ${event.reason}`));
+  const error = console.error;
+  console.error = (...parts) => {
+    problems.push(`console: ${parts.join(" ")}`);
+    error.apply(console, parts);
+  };
+}
+
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// Polls `check` (which runs in the node process) until it returns something truthy.
+export async function until(check, { timeout = 10000, every = 50, what = "a condition" } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+    await sleep(every);
+  }
+}

@@ -1,0 +1,143 @@
+// Chromium and Firefox, headless, through puppeteer-core: Chromium over the DevTools protocol,
+// Firefox over WebDriver BiDi. Debian's browsers; nothing is downloaded.
+import { execFileSync } from "node:child_process";
+import puppeteer from "puppeteer-core";
+import { collectProblems, until } from "./index.mjs";
+
+function findBrowser(name) {
+  const variable = name === "firefox" ? "FIREFOX" : "CHROMIUM";
+  if (process.env[variable]) return process.env[variable];
+  const names = name === "firefox" ? "firefox-esr firefox" : "chromium chromium-browser";
+  const found = execFileSync("sh", ["-c", `for b in ${names}; do command -v $b && exit 0; done; exit 1`])
+    .toString().trim();
+  return found;
+}
+
+export async function launchPuppeteer(name) {
+  const firefox = name === "firefox";
+  const options = { executablePath: findBrowser(name), headless: true, timeout: 30000 };
+  if (firefox) {
+    options.browser = "firefox";
+    // No update checks, telemetry or other traffic of the browser's own.
+    options.extraPrefsFirefox = { "network.captive-portal-service.enabled": false,
+      "app.update.enabled": false, "datareporting.policy.dataSubmissionEnabled": false };
+  } else {
+    options.args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--disable-dev-shm-usage"];
+    // Chromium refuses to start as root with its sandbox on; a user's browser keeps it.
+    if (process.getuid?.() === 0) options.args.push("--no-sandbox");
+  }
+  const browser = await puppeteer.launch(options);
+  const version = await browser.version();
+  return {
+    name,
+    version,
+    can: { accessibility: !firefox, touch: !firefox, deviceScale: true, heap: !firefox,
+      preload: true, offlineMode: !firefox, installability: !firefox },
+    async open(url, settings = {}) {
+      // Each page in a profile of its own, so that no worker or cache of one test reaches the next.
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      const wrapped = new PuppeteerPage(page, context);
+      await wrapped.configure(settings);
+      if (url) await wrapped.goto(url);
+      return wrapped;
+    },
+    close: () => browser.close(),
+  };
+}
+
+class PuppeteerPage {
+  constructor(page, context) {
+    this.page = page;
+    this.context = context;
+    this.heard = [];
+  }
+
+  async configure({ width = 1024, height = 768, scale = 1, touch = false, preload = null }) {
+    const page = this.page;
+    page.on("console", (message) => {
+      if (message.type() === "error") this.heard.push(`console: ${message.text()}`);
+    });
+    page.on("pageerror", (error) => this.heard.push(`page error: ${error.message}`));
+    page.on("request", (request) => {
+      const asked = new URL(request.url());
+      if (this.origin && asked.origin !== this.origin && !["data:", "blob:"].includes(asked.protocol))
+        this.heard.push(`fetched from elsewhere: ${request.url()}`);
+    });
+    await page.evaluateOnNewDocument(() => { window.__fervolinoHearsConsole = true; });
+    await page.evaluateOnNewDocument(collectProblems);
+    if (preload) await page.evaluateOnNewDocument(preload);
+    await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
+  }
+
+  async goto(url) {
+    this.origin = new URL(url).origin;
+    await this.page.goto(url, { waitUntil: "load" });
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: "load" });
+  }
+
+  evaluate(fn, ...args) {
+    return this.page.evaluate(fn, ...args);
+  }
+
+  waitFor(fn, { timeout = 10000 } = {}, ...args) {
+    return until(() => this.page.evaluate(fn, ...args).catch(() => false),
+      { timeout, what: fn.name || "the page" });
+  }
+
+  click(x, y) {
+    return this.page.mouse.click(x, y);
+  }
+
+  async drag(x, y, dx, dy) {
+    const mouse = this.page.mouse;
+    await mouse.move(x, y);
+    await mouse.down();
+    await mouse.move(x + dx / 2, y + dy / 2);
+    await mouse.move(x + dx, y + dy);
+    await mouse.up();
+  }
+
+  tap(x, y) {
+    return this.page.touchscreen.tap(x, y);
+  }
+
+  async press(keys) {
+    const chord = keys === "+" ? ["+"] : keys.split("+");
+    const keyboard = this.page.keyboard;
+    for (const key of chord.slice(0, -1)) await keyboard.down(key);
+    await keyboard.press(chord[chord.length - 1]);
+    for (const key of chord.slice(0, -1).reverse()) await keyboard.up(key);
+  }
+
+  async screenshot() {
+    return Buffer.from(await this.page.screenshot());
+  }
+
+  async problems() {
+    const inside = await this.page.evaluate(() => window.__fervolinoProblems || []).catch(() => []);
+    return [...this.heard, ...inside];
+  }
+
+  async cdp(method, params = {}) {
+    const session = await this.page.createCDPSession();
+    try {
+      return await session.send(method, params);
+    } finally {
+      await session.detach();
+    }
+  }
+
+  async setOffline(offline) {
+    await this.page.setOfflineMode(offline);
+  }
+
+  async close() {
+    await this.context.close();
+  }
+}

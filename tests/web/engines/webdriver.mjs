@@ -1,0 +1,170 @@
+// WebKit, the engine of Safari: WebKitGTK's WebDriver server with its MiniBrowser, on a private
+// X server, driven through selenium-webdriver as a plain W3C WebDriver client. Each page is a
+// WebDriver session of its own, so each starts with a fresh, ephemeral profile.
+import { spawn } from "node:child_process";
+import { existsSync } from "node:fs";
+import net from "node:net";
+import { Builder, Key } from "selenium-webdriver";
+import { collectProblems, sleep, until } from "./index.mjs";
+
+const DRIVER = process.env.WEBKIT_WEBDRIVER || "/usr/bin/WebKitWebDriver";
+const MINIBROWSER = process.env.WEBKIT_MINIBROWSER
+  || ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser", "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser"]
+    .find((path) => existsSync(path));
+
+const keys = {
+  Enter: Key.ENTER, Escape: Key.ESCAPE, Tab: Key.TAB, Space: " ", F10: Key.F10, Alt: Key.ALT,
+  Control: Key.CONTROL, Shift: Key.SHIFT, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
+  ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
+};
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once("error", reject);
+    probe.listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// An Xvfb of our own; its display number, once it is ready.
+async function startXvfb() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+    { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  const display = await new Promise((resolve, reject) => {
+    let text = "";
+    xvfb.stdio[3].on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) resolve(`:${text.trim()}`);
+    });
+    xvfb.once("exit", () => reject(new Error("Xvfb did not start")));
+  });
+  return { xvfb, display };
+}
+
+export async function launchWebDriver() {
+  if (!MINIBROWSER) throw new Error("WebKitGTK's MiniBrowser is not installed (webkit2gtk-driver)");
+  const { xvfb, display } = await startXvfb();
+  const port = await freePort();
+  // One session at a time: a page that a failed test left open gives way to the next.
+  const server = spawn(DRIVER, [`--port=${port}`, "--replace-on-new-session"], {
+    stdio: "ignore", env: { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: "" } });
+  const address = `http://127.0.0.1:${port}`;
+  await until(() => fetch(`${address}/status`).then((r) => r.ok, () => false),
+    { timeout: 10000, what: "WebKitWebDriver" });
+  const stop = () => {
+    server.kill();
+    xvfb.kill();
+  };
+  const session = () => new Builder().usingServer(address).withCapabilities({
+    browserName: "MiniBrowser",
+    "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
+  }).build();
+  let version = "WebKitGTK";
+  try {
+    const first = await session();
+    version = `WebKitGTK ${(await first.getCapabilities()).get("browserVersion")}`;
+    await first.quit();
+  } catch (error) {
+    stop();
+    throw error;
+  }
+  return {
+    name: "webkit",
+    version,
+    can: { accessibility: false, touch: false, deviceScale: false, heap: false, preload: false,
+      offlineMode: false, installability: false },
+    async open(url, { width = 1024, height = 768, scale = 1, touch = false, preload = null } = {}) {
+      if (scale !== 1 || touch || preload) throw new Error("WebKit's driver cannot do that");
+      const page = new WebDriverPage(await session());
+      await page.resize(width, height);
+      if (url) await page.goto(url);
+      return page;
+    },
+    async close() {
+      stop();
+    },
+  };
+}
+
+// Every script that runs in the page first makes sure that the page's problems are heard, since
+// WebDriver classic cannot add a listener before the page's own scripts run.
+const prelude = `(${collectProblems})();`;
+
+class WebDriverPage {
+  constructor(driver) {
+    this.driver = driver;
+  }
+
+  // The viewport, not the window, takes the size asked for.
+  async resize(width, height) {
+    const window = this.driver.manage().window();
+    await window.setRect({ width, height });
+    const [innerWidth, innerHeight] = await this.driver.executeScript("return [innerWidth, innerHeight]");
+    if (innerWidth !== width || innerHeight !== height)
+      await window.setRect({ width: 2 * width - innerWidth, height: 2 * height - innerHeight });
+  }
+
+  async goto(url) {
+    await this.driver.get(url);
+    await this.evaluate(() => true);
+  }
+
+  async reload() {
+    await this.driver.navigate().refresh();
+    await this.evaluate(() => true);
+  }
+
+  evaluate(fn, ...args) {
+    return this.driver.executeScript(`${prelude}\nreturn (${fn}).apply(null, arguments);`, ...args);
+  }
+
+  waitFor(fn, { timeout = 10000 } = {}, ...args) {
+    return until(() => this.evaluate(fn, ...args).catch(() => false),
+      { timeout, what: fn.name || "the page" });
+  }
+
+  pointer() {
+    return this.driver.actions({ async: true });
+  }
+
+  async click(x, y) {
+    await this.pointer().move({ x: Math.round(x), y: Math.round(y) }).press().release().perform();
+  }
+
+  async drag(x, y, dx, dy) {
+    const [x0, y0] = [Math.round(x), Math.round(y)];
+    await this.pointer().move({ x: x0, y: y0 }).press()
+      .move({ x: Math.round(x + dx / 2), y: Math.round(y + dy / 2), duration: 30 })
+      .move({ x: Math.round(x + dx), y: Math.round(y + dy), duration: 30 }).release().perform();
+  }
+
+  tap() {
+    throw new Error("WebKit's driver has no touch input");
+  }
+
+  async press(combo) {
+    const chord = combo === "+" ? ["+"] : combo.split("+");
+    const code = (key) => keys[key] ?? key;
+    let actions = this.driver.actions({ async: true });
+    for (const key of chord.slice(0, -1)) actions = actions.keyDown(code(key));
+    actions = actions.keyDown(code(chord[chord.length - 1])).keyUp(code(chord[chord.length - 1]));
+    for (const key of chord.slice(0, -1).reverse()) actions = actions.keyUp(code(key));
+    await actions.perform();
+    await sleep(10);
+  }
+
+  async screenshot() {
+    return Buffer.from(await this.driver.takeScreenshot(), "base64");
+  }
+
+  async problems() {
+    return this.driver.executeScript("return window.__fervolinoProblems || []").catch(() => []);
+  }
+
+  async close() {
+    await this.driver.quit();
+  }
+}

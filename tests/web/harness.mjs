@@ -1,0 +1,220 @@
+// What the web tests share: the built site served on loopback with its security headers by a
+// server of their own, the engine that FERVOLINO_ENGINE names, and the program's page as a user
+// sees it (windows by title, photo buttons by cell, boxes), whatever the engine.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { serve } from "../../platform/web/serve.mjs";
+import { engineName, launch } from "./engines/index.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const layout = JSON.parse(readFileSync(path.join(here, "..", "e2e", "chase.json")));
+export const site = path.resolve(process.env.FERVOLINO_SITE || path.join(here, "..", "..", "build", "web", "site"));
+export const limit = { timeout: 60000 };
+
+export const MAIN = "Fervolino 1.0";
+export const REWARD = "Obrigado por perder tempo com isso.";
+export const ABOUT = "Sobre";
+
+// The server, the engine and the policy's violation reports of one test file.
+export const world = { server: null, engine: null, reports: [] };
+
+export async function setUp() {
+  world.server = await serve(site, { reports: world.reports });
+  world.engine = await launch(engineName);
+}
+
+export async function tearDown() {
+  await world.engine?.close();
+  await world.server?.stop();
+}
+
+// A fresh page of the program, once its main window shows in its own fonts.
+export async function started(options = {}, url = world.server.url) {
+  const page = await world.engine.open(url, options);
+  await waitForMain(page);
+  return page;
+}
+
+export function waitForMain(page) {
+  return page.waitFor((title) => [...document.querySelectorAll("#desktop > .window")]
+    .some((w) => !w.hidden && w.querySelector(".caption").textContent === title)
+      && document.fonts.status === "loaded", { timeout: 15000 }, MAIN);
+}
+
+// Nothing went wrong in the page: no console or page error, no request elsewhere, and nothing that
+// the security policy refused, as the page heard it or as the browser reported it to the server.
+export async function noProblems(page) {
+  assert.deepEqual(await page.problems(), [], "the page reported problems");
+  assert.deepEqual(world.reports, [], "the browser reported security policy violations");
+}
+
+// The windows showing, by title, front first.
+export function windows(page) {
+  return page.evaluate(() => [...document.querySelectorAll("#desktop > .window")]
+    .filter((w) => !w.hidden)
+    .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))
+    .map((w) => w.querySelector(".caption").textContent));
+}
+
+export async function titled(page, title) {
+  return (await windows(page)).filter((shown) => shown === title).length;
+}
+
+// A window's client area on the page, in CSS pixels of the viewport.
+export function clientOf(page, title = MAIN) {
+  return page.evaluate((title) => {
+    const win = [...document.querySelectorAll("#desktop > .window")]
+      .find((w) => !w.hidden && w.querySelector(".caption").textContent === title);
+    const box = win.querySelector(".client").getBoundingClientRect();
+    return { left: box.left, top: box.top, width: box.width, height: box.height };
+  }, title);
+}
+
+// A window's frame, and the middle of its resize corner.
+export function frameOf(page, title) {
+  return page.evaluate((title) => {
+    const win = [...document.querySelectorAll("#desktop > .window")]
+      .find((w) => !w.hidden && w.querySelector(".caption").textContent === title);
+    const box = win.getBoundingClientRect();
+    const grip = win.querySelector(".grip").getBoundingClientRect();
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+      grip: [grip.left + grip.width / 2, grip.top + grip.height / 2] };
+  }, title);
+}
+
+// The cells (column, row) in which a photo button shows.
+export function buttonsShowing(page) {
+  return page.evaluate((layout) => {
+    const win = [...document.querySelectorAll("#desktop > .window")]
+      .find((w) => w.querySelector(".caption").textContent === "Fervolino 1.0");
+    if (!win) return [];
+    const client = win.querySelector(".client").getBoundingClientRect();
+    const scale = client.width / win.querySelector(".client").offsetWidth;
+    return [...win.querySelectorAll(".client button")]
+      .filter((button) => button.getClientRects().length > 0)
+      .map((button) => {
+        const box = button.getBoundingClientRect();
+        const column = layout.columns.indexOf(Math.round((box.left - client.left) / scale)) + 1;
+        const row = layout.rows.indexOf(Math.round((box.top - client.top) / scale)) + 1;
+        return [column, row];
+      });
+  }, layout);
+}
+
+// The middle of a cell of the main window's grid, on the viewport.
+export async function cellAt(page, column, row) {
+  const client = await clientOf(page);
+  const scale = client.width / layout.client[0];
+  const [width, height] = layout.button;
+  return [client.left + (layout.columns[column - 1] + width / 2) * scale,
+    client.top + (layout.rows[row - 1] + height / 2) * scale];
+}
+
+export async function clickCell(page, column, row) {
+  await page.click(...(await cellAt(page, column, row)));
+}
+
+// The middle of the first element that matches the selector and whose text starts with `text`.
+export function middleOf(page, selector, text = "") {
+  return page.evaluate((selector, text) => {
+    const found = [...document.querySelectorAll(selector)].find((e) => e.textContent.startsWith(text));
+    if (!found) return null;
+    const box = found.getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  }, selector, text);
+}
+
+export async function clickText(page, selector, text) {
+  const at = await middleOf(page, selector, text);
+  assert.ok(at, `nothing ${selector} reads ${text}`);
+  await page.click(...at);
+}
+
+// Clicks the close box of a window.
+export async function closeWindow(page, title) {
+  const at = await page.evaluate((title) => {
+    const win = [...document.querySelectorAll("#desktop > .window")]
+      .find((w) => !w.hidden && w.querySelector(".caption").textContent === title);
+    const box = win.querySelector(".close").getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  }, title);
+  await page.click(...at);
+}
+
+export function boxText(page) {
+  return page.evaluate(() => {
+    const box = document.querySelector("[role=alertdialog]");
+    return box && { title: box.querySelector(".caption").textContent,
+      text: box.querySelector(".boxtext").textContent, focused: document.activeElement.textContent };
+  });
+}
+
+export async function waitForBox(page) {
+  await page.waitFor(() => document.querySelector("[role=alertdialog]") !== null, { timeout: 5000 });
+  return boxText(page);
+}
+
+export async function waitForNoBox(page) {
+  await page.waitFor(() => !document.querySelector("[role=alertdialog]"), { timeout: 5000 });
+}
+
+export function ended(page) {
+  return page.evaluate(() => !document.getElementById("ended").hidden
+    && document.querySelectorAll("#desktop > .window").length === 0);
+}
+
+// The lines of a label as laid out: each line's offset from the label's centre, and its bottom.
+export function labelLines(page, title) {
+  return page.evaluate((title) => {
+    const win = [...document.querySelectorAll("#desktop > .window")]
+      .find((w) => !w.hidden && w.querySelector(".caption").textContent === title);
+    const label = win.querySelector(".label");
+    const box = label.getBoundingClientRect();
+    const centre = box.left + box.width / 2;
+    const text = label.firstChild;
+    const lines = new Map();
+    // Each visible character's box, gathered by line; blanks are not drawn and count for nothing.
+    for (let i = 0; i < text.length; i++) {
+      if (/\s/.test(text.data[i])) continue;
+      const range = document.createRange();
+      range.setStart(text, i);
+      range.setEnd(text, i + 1);
+      // The character's own box: the last of its range's boxes, since a range that starts a
+      // line may also hold a box at the end of the line before.
+      const boxes = [...range.getClientRects()];
+      const at = boxes[boxes.length - 1];
+      const line = Math.round(at.top);
+      const seen = lines.get(line) || { left: Infinity, right: -Infinity, bottom: 0 };
+      lines.set(line, { left: Math.min(seen.left, at.left), right: Math.max(seen.right, at.right),
+        bottom: Math.max(seen.bottom, at.bottom) });
+    }
+    return { height: box.height, top: box.top, lines: [...lines.values()].map((line) => ({
+      offCentre: (line.left + line.right) / 2 - centre, bottom: line.bottom - box.top })) };
+  }, title);
+}
+
+// Plays the whole chase with real clicks, checking after each that one button shows, in its cell.
+export async function playChase(page) {
+  for (const [number, [name, column, row]] of layout.walk.entries()) {
+    assert.deepEqual(await buttonsShowing(page), [[column, row]],
+      `before click ${number + 1}, ${name} alone in (${column}, ${row})`);
+    assert.equal(await titled(page, REWARD), 0, `a reward window before click ${number + 1}`);
+    await clickCell(page, column, row);
+  }
+  await page.waitFor((title) => [...document.querySelectorAll(".caption")].some((c) => c.textContent === title),
+    { timeout: 5000 }, REWARD);
+}
+
+// Exit from the File menu by keyboard, its box answered: the page says that the program ended.
+export async function exitByMenu(page) {
+  await page.press("F10");
+  await page.press("ArrowDown");
+  await page.press("x");
+  assert.deepEqual(await waitForBox(page),
+    { title: "Fervolino", text: "Obrigado por perder tempo com isso.", focused: "OK" });
+  await page.press("Enter");
+  await page.waitFor(() => !document.getElementById("ended").hidden, { timeout: 5000 });
+  assert.equal(await ended(page), true);
+}
