@@ -28,19 +28,22 @@ target_link_options(fervolino PRIVATE -static -static-libgcc -static-libstdc++
 
 # The zip that a person downloads: cpack in the build folder writes fervolino-1.00-win64.zip.
 install(TARGETS fervolino RUNTIME DESTINATION .)
-# Texts with Windows' line ends, which every Notepad shows.
+# Texts with Windows' line ends, in UTF-8 with a byte-order mark: without one, Notepad before
+# Windows 10 reads UTF-8 as the ANSI code page and shows "jÃ¡" for "já".
+string(ASCII 239 187 191 byte_order_mark)
 foreach(text LICENSE packaging/windows/LEIA-ME.txt)
     get_filename_component(name ${text} NAME_WE)
     file(READ ${text} content)
     string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt "${content}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt "${byte_order_mark}${content}")
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt DESTINATION .)
 endforeach()
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME fervolino)
 set(CPACK_PACKAGE_VERSION ${FERVOLINO_VERSION})
 set(CPACK_PACKAGE_FILE_NAME fervolino-${FERVOLINO_VERSION}-win64)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# Everything under one folder, fervolino-1.00-win64, as a zip for Windows is expected to unpack.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)
 
 # Tests, run on this machine: the executable from outside, and the end-to-end tests under Wine on
