@@ -32,14 +32,18 @@ target_sources(fervolino_forms PRIVATE
 )
 target_compile_options(fervolino_forms PUBLIC -Os -fno-exceptions)
 
-add_executable(fervolino app/main.cpp)
-target_link_libraries(fervolino PRIVATE fervolino_forms)
-set_target_properties(fervolino PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site}
-    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/desktop.js)
-target_link_options(fervolino PRIVATE -Os -fno-exceptions -sASYNCIFY -sENVIRONMENT=web
-    -sMALLOC=emmalloc -sTOTAL_STACK=256KB -sINITIAL_MEMORY=2MB -sALLOW_MEMORY_GROWTH
-    -sEXPORTED_FUNCTIONS=_main,_fervolino_event
-    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/web/desktop.js")
+# A program of the page: fervolino.js and fervolino.wasm in a folder.
+function(fervolino_page_program target source folder)
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE fervolino_forms)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME fervolino SUFFIX ".js"
+        RUNTIME_OUTPUT_DIRECTORY ${folder} LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/desktop.js)
+    target_link_options(${target} PRIVATE -Os -fno-exceptions -sASYNCIFY -sENVIRONMENT=web
+        -sMALLOC=emmalloc -sTOTAL_STACK=256KB -sINITIAL_MEMORY=2MB -sALLOW_MEMORY_GROWTH
+        -sEXPORTED_FUNCTIONS=_main,_fervolino_event
+        "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/web/desktop.js")
+endfunction()
+fervolino_page_program(fervolino app/main.cpp ${site})
 
 # The address that the page is served from: the link preview's og:url and og:image are made
 # absolute with it, as the sites that draw previews want. Without it they are relative to the page.
@@ -97,12 +101,23 @@ add_custom_target(site ALL DEPENDS ${site}/sw.js ${single})
 include(CTest)
 if(BUILD_TESTING)
     find_program(NODE node REQUIRED)
+    # The program that provokes a run-time error, in a page of its own.
+    set(probe ${CMAKE_CURRENT_BINARY_DIR}/probe)
+    fervolino_page_program(failing tests/failing.cpp ${probe})
+    add_custom_command(OUTPUT ${probe}/sw.js
+        COMMAND ${CMAKE_COMMAND} -E copy ${site}/index.html ${site}/start.js ${site}/fervolino.css
+            ${probe}
+        COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/platform/web/precache.py
+            ${PROJECT_SOURCE_DIR}/platform/web/sw.js ${probe}
+        DEPENDS ${site}/index.html ${site}/start.js ${site}/fervolino.css failing
+            platform/web/precache.py platform/web/sw.js VERBATIM)
+    add_custom_target(probe_page ALL DEPENDS ${probe}/sw.js)
     add_test(NAME site COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site.sh ${site} ${single})
     set(web_tests page.test.mjs)
     list(TRANSFORM web_tests PREPEND ${PROJECT_SOURCE_DIR}/tests/web/)
     foreach(engine chromium firefox webkit)
         add_test(NAME web_${engine} COMMAND ${NODE} --test --test-concurrency=1 ${web_tests})
         set_tests_properties(web_${engine} PROPERTIES TIMEOUT 600
-            ENVIRONMENT "FERVOLINO_ENGINE=${engine};FERVOLINO_SITE=${site};FERVOLINO_SINGLE=${single}")
+            ENVIRONMENT "FERVOLINO_ENGINE=${engine};FERVOLINO_SITE=${site};FERVOLINO_SINGLE=${single};FERVOLINO_PROBE=${probe}")
     endforeach()
 endif()

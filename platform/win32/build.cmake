@@ -77,6 +77,16 @@ if(BUILD_TESTING)
     fervolino_wine_e2e(e2e_menu menu.py)
     fervolino_wine_e2e(e2e_keyboard keyboard.py)
     fervolino_wine_e2e(e2e_storm storm.py)
+
+    # A run-time error: the program that every platform builds to provoke one, with the program's
+    # resources.
+    add_executable(failing WIN32 tests/failing.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
+    target_link_libraries(failing PRIVATE fervolino_forms)
+    target_link_options(failing PRIVATE -static -static-libgcc -static-libstdc++)
+    add_test(NAME e2e_failure COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/failure.py
+        --wine ${wine_prefix} $<TARGET_FILE:failing>)
+    set_tests_properties(e2e_failure PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine
+        TIMEOUT 150)
 endif()
 
 # The benchmark's baseline, a minimal Win32 window like the main window.

@@ -9,6 +9,7 @@ import {
   ended, exitByMenu, frameOf, labelLines, layout, limit, noProblems, playChase, setUp, site,
   started, tearDown, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
 } from "./harness.mjs";
+import path from "node:path";
 import { serve } from "../../platform/web/serve.mjs";
 
 before(setUp);
@@ -290,4 +291,28 @@ test("served under a strict security policy, which the browser enforces and repo
   assert.ok(world.reports.length > 0, "the browser reported nothing");
   world.reports.length = 0;
   await page.close();
+});
+
+test("a run-time error: one line in the console, a box, then a page that says the program failed", limit, async () => {
+  const probe = await serve(process.env.FERVOLINO_PROBE || path.join(site, "..", "probe"), { reports: world.reports });
+  try {
+    const page = await world.engine.open(probe.url);
+    await page.waitFor(() => [...document.querySelectorAll(".window .caption")].some((c) => c.textContent === "Sonda")
+      && document.fonts.status === "loaded");
+    // Its one button hides a control that its window does not have.
+    await clickText(page, ".control.button", "Esconder");
+    assert.deepEqual(await waitForBox(page), { title: "Fervolino",
+      text: "Erro em tempo de execução:\nwindow Form1 has no control c11", focused: "OK" });
+    assert.equal(await ended(page), false, "the page ended before the box was dismissed");
+    await page.press("Enter");
+    await page.waitFor(() => !document.getElementById("ended").hidden, { timeout: 5000 });
+    assert.equal(await ended(page), true);
+    assert.deepEqual(await page.evaluate(() => [document.title, document.getElementById("ended").innerText]),
+      ["Fervolino (erro)", "O Fervolino parou por causa de um erro. Começar de novo"]);
+    assert.deepEqual(await page.problems(), ["console: fervolino: run-time error: window Form1 has no control c11"]);
+    assert.deepEqual(world.reports, []);
+    await page.close();
+  } finally {
+    await probe.stop();
+  }
 });
