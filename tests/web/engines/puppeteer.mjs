@@ -108,7 +108,7 @@ class PuppeteerPage {
   }
 
   async press(keys) {
-    const chord = keys === "+" ? ["+"] : keys.split("+");
+    const chord = (keys === "+" ? ["+"] : keys.split("+")).map((key) => (key === "Space" ? " " : key));
     const keyboard = this.page.keyboard;
     for (const key of chord.slice(0, -1)) await keyboard.down(key);
     await keyboard.press(chord[chord.length - 1]);

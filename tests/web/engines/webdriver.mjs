@@ -131,12 +131,12 @@ class WebDriverPage {
   }
 
   async click(x, y) {
-    await this.pointer().move({ x: Math.round(x), y: Math.round(y) }).press().release().perform();
+    await this.pointer().move({ x: Math.round(x), y: Math.round(y), duration: 0 }).press().release().perform();
   }
 
   async drag(x, y, dx, dy) {
     const [x0, y0] = [Math.round(x), Math.round(y)];
-    await this.pointer().move({ x: x0, y: y0 }).press()
+    await this.pointer().move({ x: x0, y: y0, duration: 0 }).press()
       .move({ x: Math.round(x + dx / 2), y: Math.round(y + dy / 2), duration: 30 })
       .move({ x: Math.round(x + dx), y: Math.round(y + dy), duration: 30 }).release().perform();
   }
