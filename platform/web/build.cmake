@@ -48,15 +48,11 @@ fervolino_page_program(fervolino app/main.cpp ${site})
 # The address that the page is served from: the link preview's og:url and og:image are made
 # absolute with it, as the sites that draw previews want. Without it they are relative to the page.
 set(FERVOLINO_SITE_URL "" CACHE STRING "The page's address, https://.../, for its link preview")
-if(FERVOLINO_SITE_URL)
-    if(NOT FERVOLINO_SITE_URL MATCHES "^https?://[A-Za-z0-9._~:/?#@!$()*+,;=%-]+$")
-        message(FATAL_ERROR "FERVOLINO_SITE_URL is no plain http(s) address: ${FERVOLINO_SITE_URL}")
-    endif()
-    string(REGEX REPLACE "/*$" "/" FERVOLINO_PAGE_URL "${FERVOLINO_SITE_URL}")
-else()
-    set(FERVOLINO_PAGE_URL "./")
-endif()
-configure_file(platform/web/index.html ${site}/index.html @ONLY)
+add_custom_command(OUTPUT ${site}/index.html
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/platform/web/index.html
+        -DOUTPUT=${site}/index.html "-DSITE_URL=${FERVOLINO_SITE_URL}"
+        -P ${PROJECT_SOURCE_DIR}/platform/web/page.cmake
+    DEPENDS platform/web/index.html platform/web/page.cmake VERBATIM)
 
 # The page's other files, each by the name that the page knows it by.
 set(site_files
@@ -113,7 +109,9 @@ if(BUILD_TESTING)
             platform/web/precache.py platform/web/sw.js VERBATIM)
     add_custom_target(probe_page ALL DEPENDS ${probe}/sw.js)
     add_test(NAME site COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site.sh ${site} ${single})
-    set(web_tests page.test.mjs storm.test.mjs)
+    add_test(NAME site_url COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site_url.sh
+        ${PROJECT_SOURCE_DIR}/platform/web)
+    set(web_tests page.test.mjs storm.test.mjs app.test.mjs)
     list(TRANSFORM web_tests PREPEND ${PROJECT_SOURCE_DIR}/tests/web/)
     foreach(engine chromium firefox webkit)
         add_test(NAME web_${engine} COMMAND ${NODE} --test --test-concurrency=1 ${web_tests})

@@ -5,11 +5,14 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  ABOUT, MAIN, REWARD, boxText, buttonsShowing, clickCell, clickText, clientOf, closeWindow,
+  ABOUT, MAIN, REWARD, buttonsShowing, clickCell, clickText, clientOf, closeWindow,
   ended, exitByMenu, frameOf, labelLines, layout, limit, noProblems, playChase, setUp, site,
   started, tearDown, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
 } from "./harness.mjs";
+import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
+import { pathToFileURL } from "node:url";
 import { serve } from "../../platform/web/serve.mjs";
 
 before(setUp);
@@ -314,5 +317,27 @@ test("a run-time error: one line in the console, a box, then a page that says th
     await page.close();
   } finally {
     await probe.stop();
+  }
+});
+
+test("the page as one file plays from file://, alone in a folder, with no server", limit, async () => {
+  const folder = mkdtempSync(path.join(os.tmpdir(), "fervolino-single-"));
+  try {
+    const single = process.env.FERVOLINO_SINGLE || path.join(site, "..", "fervolino.html");
+    copyFileSync(single, path.join(folder, "fervolino.html"));
+    const page = await world.engine.open(pathToFileURL(path.join(folder, "fervolino.html")).href);
+    await waitForMain(page);
+    await playChase(page);
+    assert.equal(await titled(page, REWARD), 1);
+    await clickText(page, "#desktop .window .caption", MAIN);
+    await page.press("Control+h");
+    assert.equal((await waitForBox(page)).text, "Clique nos botões ANTA!");
+    await page.press("Escape");
+    await waitForNoBox(page);
+    await exitByMenu(page);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -6,9 +6,10 @@
 //   name, version                      which engine, and its browser's version
 //   can.{accessibility,touch,deviceScale,heap,preload,offlineMode,installability}
 //                                      what its driver can do; `cannot(what)` says why not
-//   open(url, options) -> page         a fresh page (own profile where the driver allows);
+//   open(url, options) -> page         a fresh page, in a private profile of its own;
 //                                      options: width, height, scale, touch, preload (a
-//                                      function run before the page's own scripts)
+//                                      function run before the page's own scripts), ownProfile
+//                                      (false: the browser's own, not private, profile)
 //   close()
 // A page:
 //   goto(url), reload(), close()

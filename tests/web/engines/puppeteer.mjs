@@ -36,9 +36,10 @@ export async function launchPuppeteer(name) {
     can: { accessibility: !firefox, touch: !firefox, deviceScale: true, heap: !firefox,
       preload: true, offlineMode: !firefox, installability: !firefox },
     async open(url, settings = {}) {
-      // Each page in a profile of its own, so that no worker or cache of one test reaches the next.
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
+      // Each page in a profile of its own, so that no worker or cache of one test reaches the next;
+      // or in the browser's own profile, which is not a private one.
+      const context = settings.ownProfile === false ? null : await browser.createBrowserContext();
+      const page = context ? await context.newPage() : await browser.newPage();
       const wrapped = new PuppeteerPage(page, context);
       await wrapped.configure(settings);
       if (url) await wrapped.goto(url);
@@ -55,7 +56,7 @@ class PuppeteerPage {
     this.heard = [];
   }
 
-  async configure({ width = 1024, height = 768, scale = 1, touch = false, preload = null }) {
+  async configure({ width = 1024, height = 768, scale = 1, touch = false, preload = null } = {}) {
     const page = this.page;
     page.on("console", (message) => {
       if (message.type() === "error") this.heard.push(`console: ${message.text()}`);
@@ -138,6 +139,6 @@ class PuppeteerPage {
   }
 
   async close() {
-    await this.context.close();
+    await (this.context || this.page).close();
   }
 }

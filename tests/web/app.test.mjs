@@ -1,0 +1,168 @@
+// The page as an app, in the engine that FERVOLINO_ENGINE names: the link preview that it gives,
+// whether a browser would install it, offline play through its worker once it has been visited,
+// and a new build that replaces the old one, cache and all.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { serve } from "../../platform/web/serve.mjs";
+import {
+  MAIN, REWARD, buttonsShowing, clickText, exitByMenu, noProblems, playChase, setUp, site,
+  started, tearDown, titled, waitForBox, waitForMain, waitForNoBox, world,
+} from "./harness.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const web = path.join(here, "..", "..", "platform", "web");
+const limit = { timeout: 90000 };
+
+before(setUp);
+after(tearDown);
+
+// The size of a PNG, from its header.
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString(), "PNG");
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+test("the link previews itself: description, Open Graph and a 1200 x 630 picture of the main window", limit, async () => {
+  const page = await started();
+  const tags = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll("meta[name], meta[property]")]
+    .map((meta) => [meta.getAttribute("name") || meta.getAttribute("property"), meta.content])));
+  assert.match(tags.description, /^Clique no botão Ver Foto .{40,130}$/);
+  assert.equal(tags["og:title"], "Fervolino");
+  assert.ok(tags["og:description"].length > 20);
+  assert.equal(tags["og:type"], "website");
+  assert.equal(tags["og:locale"], "pt_BR");
+  assert.equal(tags["og:image:width"], "1200");
+  assert.equal(tags["og:image:height"], "630");
+  assert.ok(tags["og:image:alt"].includes("Ver Foto"));
+  assert.equal(tags["twitter:card"], "summary_large_image");
+  // Without a site address, relative to the page, and there.
+  assert.equal(tags["og:url"], "./");
+  const image = await fetch(new URL(tags["og:image"], world.server.url));
+  assert.equal(image.headers.get("content-type"), "image/png");
+  assert.deepEqual(pngSize(Buffer.from(await image.arrayBuffer())), [1200, 630]);
+  assert.equal(tags["theme-color"], "#2b5797");
+  await noProblems(page);
+  await page.close();
+});
+
+test("installable: a manifest with the program's name, colours and icons, and no installability error", limit, async (t) => {
+  const manifest = await (await fetch(new URL("manifest.webmanifest", world.server.url))).json();
+  assert.equal(manifest.name, "Fervolino");
+  assert.ok(manifest.short_name && manifest.short_name.length <= 12);
+  assert.equal(manifest.lang, "pt-BR");
+  assert.ok(manifest.description.length > 20);
+  assert.deepEqual([manifest.start_url, manifest.scope, manifest.display], ["./", "./", "standalone"]);
+  const css = readFileSync(path.join(site, "fervolino.css"), "utf8");
+  assert.ok(css.includes(`background: ${manifest.background_color}`), "the background is not the page's");
+  assert.equal(manifest.theme_color, "#2b5797");
+  const icons = Object.fromEntries(manifest.icons.map((icon) => [`${icon.sizes} ${icon.purpose}`, icon.src]));
+  assert.deepEqual(Object.keys(icons).sort(), ["192x192 any", "512x512 any", "512x512 maskable"]);
+  for (const [key, src] of Object.entries(icons)) {
+    const size = Number(key.split("x")[0]);
+    assert.deepEqual(pngSize(readFileSync(path.join(site, src))), [size, size], src);
+  }
+  assert.deepEqual(pngSize(readFileSync(path.join(site, "apple-touch-icon.png"))), [180, 180]);
+
+  if (world.engine.cannot("installability")) return t.skip(world.engine.cannot("installability"));
+  // A browser offers to install no page of a private window.
+  const page = await started({ ownProfile: false });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const { installabilityErrors } = await page.cdp("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors, [], "Chromium would not install the page");
+  await noProblems(page);
+  await page.close();
+});
+
+// Once the page's worker controls it, with its build's files cached.
+function waitForWorker(page) {
+  return page.waitFor(async () => {
+    if (!navigator.serviceWorker?.controller) return false;
+    const names = await caches.keys();
+    return names.length === 1 && names[0].startsWith("fervolino-");
+  }, { timeout: 20000 });
+}
+
+async function workersWork() {
+  const page = await world.engine.open("about:blank");
+  try {
+    await page.goto(world.server.url);
+    return await page.evaluate(() => "serviceWorker" in navigator && window.isSecureContext);
+  } finally {
+    await page.close();
+  }
+}
+
+test("offline: once visited, the page plays with the network gone, and starts again", limit, async (t) => {
+  if (!(await workersWork())) return t.skip(`${world.engine.name}: no service worker in this browser`);
+  // A server of its own, which is then stopped: no network at all for the page's origin.
+  const server = await serve(site, { reports: world.reports });
+  const page = await started({}, server.url);
+  await waitForWorker(page);
+  await server.stop();
+  await page.reload();
+  await waitForMain(page);
+  await playChase(page);
+  assert.equal(await titled(page, REWARD), 1);
+  await clickText(page, "#desktop .window .caption", MAIN); // the main window to the front
+  await page.press("Control+h");
+  assert.equal((await waitForBox(page)).text, "Clique nos botões ANTA!");
+  await page.press("Enter");
+  await waitForNoBox(page);
+  await exitByMenu(page);
+  // "Começar de novo", offline.
+  await clickText(page, "#ended a", "Começar");
+  await waitForMain(page);
+  assert.deepEqual(await buttonsShowing(page), [[1, 1]]);
+  await noProblems(page);
+  await page.close();
+});
+
+test("a new build replaces the old one: new files once reloaded, the old cache gone", limit, async (t) => {
+  if (!(await workersWork())) return t.skip(`${world.engine.name}: no service worker in this browser`);
+  // The second build differs in its page and its start script; its worker is made as the build
+  // makes it.
+  const second = mkdtempSync(path.join(os.tmpdir(), "fervolino-build-2-"));
+  try {
+    cpSync(site, second, { recursive: true });
+    const index = path.join(second, "index.html");
+    writeFileSync(index, readFileSync(index, "utf8").replace("<title>Fervolino</title>", "<title>Fervolino 2</title>"));
+    writeFileSync(path.join(second, "start.js"), readFileSync(path.join(second, "start.js"), "utf8")
+      + 'document.documentElement.setAttribute("data-build", "2");\n');
+    execFileSync("python3", [path.join(web, "precache.py"), path.join(web, "sw.js"), second]);
+    const cacheOf = (folder) => `fervolino-${/const cache = "fervolino-([0-9a-f]+)"/.exec(
+      readFileSync(path.join(folder, "sw.js"), "utf8"))[1]}`;
+    const [oldCache, newCache] = [cacheOf(site), cacheOf(second)];
+    assert.notEqual(oldCache, newCache, "two builds under one cache");
+
+    const server = await serve(site, { reports: world.reports });
+    try {
+      const page = await started({}, server.url);
+      await waitForWorker(page);
+      assert.deepEqual(await page.evaluate(() => caches.keys()), [oldCache]);
+      // The host is given the new build; the visitor comes back, and reloads once it has loaded.
+      server.folder = second;
+      await page.reload();
+      await waitForMain(page);
+      await page.waitFor(async (name) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === name;
+      }, { timeout: 20000 }, newCache);
+      await page.reload();
+      await waitForMain(page);
+      assert.deepEqual(await page.evaluate(() => [document.title, document.documentElement.getAttribute("data-build")]),
+        ["Fervolino 2", "2"], "the page runs the old build's files");
+      assert.deepEqual(await page.evaluate(() => caches.keys()), [newCache], "the old build's cache is still there");
+      await noProblems(page);
+      await page.close();
+    } finally {
+      await server.stop();
+    }
+  } finally {
+    rmSync(second, { recursive: true, force: true });
+  }
+});
