@@ -1,7 +1,7 @@
 // The web page's weight and start against a static page that draws the same main window without
 // WebAssembly (bench/web/index.html), in the same headless Chromium, alternated in one run: the
 // time from navigation to the headline painted (Element Timing), and whether any timer or
-// animation frame runs while the page sits idle.
+// animation frame runs while the page sits idle; and the page's Lighthouse scores.
 // Usage: node bench/web.mjs SITE FONTS [RUNS]
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
@@ -10,6 +10,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve } from "../platform/web/serve.mjs";
 import { launch } from "../tests/web/engines/index.mjs";
+import { audit, categories } from "../tests/web/lighthouse.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [site, fonts] = process.argv.slice(2, 4).map((p) => path.resolve(p));
@@ -73,6 +74,11 @@ try {
   console.log(`page weight, gzip, all files: fervolino ${(weight(site) / 1000).toFixed(1)} KB, ` +
     `baseline ${(weight(baselineFolder) / 1000).toFixed(1)} KB`);
   console.log(`idle for 2 s: ${idle} timers or animation frames asked for`);
+  // Lighthouse, on the folder as served with its security headers.
+  for (const preset of ["mobile", "desktop"]) {
+    const { scores, version } = await audit(program.url, preset);
+    console.log(`Lighthouse ${version}, ${preset}: ` + categories.map((c) => `${c} ${scores[c]}`).join(", "));
+  }
 } finally {
   await engine.close();
   await program.stop();

@@ -118,4 +118,7 @@ if(BUILD_TESTING)
         set_tests_properties(web_${engine} PROPERTIES TIMEOUT 600
             ENVIRONMENT "FERVOLINO_ENGINE=${engine};FERVOLINO_SITE=${site};FERVOLINO_SINGLE=${single};FERVOLINO_PROBE=${probe}")
     endforeach()
+    add_test(NAME web_lighthouse COMMAND ${NODE} --test --test-concurrency=1
+        ${PROJECT_SOURCE_DIR}/tests/web/lighthouse.test.mjs)
+    set_tests_properties(web_lighthouse PROPERTIES TIMEOUT 400 ENVIRONMENT "FERVOLINO_SITE=${site}")
 endif()

@@ -48,8 +48,11 @@
   program.onerror = function () { cannotStart(notLoaded); };
   document.body.appendChild(program);
 
-  // Where no worker can run, the page plays as it is, only not offline.
+  // Where no worker can run, the page plays as it is, only not offline. The worker fetches the
+  // whole folder when it installs, so it waits until the page has loaded what it starts with.
   if (workerUrl && "serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register(workerUrl).catch(function () {});
+    addEventListener("load", function () {
+      navigator.serviceWorker.register(workerUrl).catch(function () {});
+    });
   }
 })();

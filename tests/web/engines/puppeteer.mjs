@@ -4,7 +4,7 @@ import { execFileSync } from "node:child_process";
 import puppeteer from "puppeteer-core";
 import { collectProblems, until } from "./index.mjs";
 
-function findBrowser(name) {
+export function findBrowser(name) {
   const variable = name === "firefox" ? "FIREFOX" : "CHROMIUM";
   if (process.env[variable]) return process.env[variable];
   const names = name === "firefox" ? "firefox-esr firefox" : "chromium chromium-browser";
