@@ -710,7 +710,8 @@ int main(int argc, char **argv)
     // The web page's: a maskable one, and the one that phones put on their home screen.
     ok = save(folder, "icons/fervolino-maskable-512.png", png(drawStopSignOnBackground(512, 352)))
          && ok;
-    ok = save(folder, "icons/fervolino-touch-180.png", png(drawStopSignOnBackground(180, 128))) && ok;
+    ok = save(folder, "icons/fervolino-touch-180.png", png(drawStopSignOnBackground(180, 128)))
+         && ok;
     if (argc == 3) {
         const QDir previews(QString::fromLocal8Bit(argv[2]));
         QDir().mkpath(previews.path());

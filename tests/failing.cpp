@@ -22,8 +22,8 @@ constexpr forms::Binding bindings[] = {
 constexpr forms::WindowDescription probe = {"Form1", "Sonda", 3000, 2000, controls, {}, bindings};
 constexpr forms::WindowDescription unused = {"Form2", "Outra", 3000, 2000, {}, {}, {}};
 constexpr forms::WindowDescription unusedToo = {"Form3", "Mais outra", 3000, 2000, {}, {}, {}};
-constexpr std::array<const forms::WindowDescription *, WindowCount> table = {&probe, &unused,
-                                                                             &unusedToo};
+constexpr std::array<const forms::WindowDescription *, WindowCount> table
+        = {&probe, &unused, &unusedToo};
 
 } // namespace
 
