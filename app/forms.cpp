@@ -154,6 +154,19 @@ int Runtime::run()
     return platform::run();
 }
 
+int runProgram(int &argc, char **argv, WindowTable table)
+{
+    platform::start(argc, argv);
+    int status = 0;
+    {
+        Runtime runtime(table);
+        show(Window::Form1);
+        status = Runtime::run();
+    }
+    platform::stop();
+    return status;
+}
+
 void clicked(Window window, std::string_view control)
 {
     if (state != nullptr && state->boxesUp == 0)

@@ -164,6 +164,10 @@ public:
     static int run();
 };
 
+// A whole program: reaches the display, shows the table's first window, runs the event loop until
+// the program ends, and lets go of the display; the exit status.
+int runProgram(int &argc, char **argv, WindowTable table);
+
 // Services for handlers.
 void show(Window window);
 void hide(Window window, std::string_view control);

@@ -3,7 +3,6 @@
 // see what a run-time error does to a whole program: one line on stderr, a box that says what
 // failed, and status 1 once the box is dismissed.
 #include "app/forms.h"
-#include "app/platform.h"
 #include "app/window_table.h"
 
 namespace {
@@ -29,13 +28,5 @@ constexpr std::array<const forms::WindowDescription *, WindowCount> table
 
 int main(int argc, char **argv)
 {
-    platform::start(argc, argv);
-    int status = 0;
-    {
-        forms::Runtime runtime(table);
-        forms::show(Window::Form1);
-        status = forms::Runtime::run();
-    }
-    platform::stop();
-    return status;
+    return forms::runProgram(argc, argv, table);
 }
