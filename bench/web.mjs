@@ -21,10 +21,13 @@ copyFileSync(path.join(here, "web", "index.html"), path.join(baselineFolder, "in
 for (const font of ["sans-narrow-bold.woff2", "sans-regular.woff2"])
   copyFileSync(path.join(fonts, font), path.join(baselineFolder, font));
 
-function weight(folder) {
-  return readdirSync(folder).reduce((sum, file) =>
+// Gzip bytes of the folder's files, or of those named.
+function weight(folder, names = readdirSync(folder)) {
+  return names.reduce((sum, file) =>
     sum + gzipSync(readFileSync(path.join(folder, file)), { level: 9 }).length, 0);
 }
+// What the page loads before it shows its main window; the worker fetches the rest afterwards.
+const startFiles = ["index.html", "fervolino.css", "start.js", "fervolino.js", "fervolino.wasm"];
 
 // Counts the timers and animation frames that the page asks for, from its very start.
 const countCalls = () => {
@@ -71,8 +74,8 @@ try {
   console.log(`${runs} runs each, alternating, in ${engine.version}`);
   console.log(`navigation to the main window painted (median): fervolino ${f.toFixed(1)} ms, ` +
     `baseline ${b.toFixed(1)} ms, ratio ${(f / b).toFixed(2)}`);
-  console.log(`page weight, gzip, all files: fervolino ${(weight(site) / 1000).toFixed(1)} KB, ` +
-    `baseline ${(weight(baselineFolder) / 1000).toFixed(1)} KB`);
+  console.log(`page weight, gzip, loaded at start: fervolino ${(weight(site, startFiles) / 1000).toFixed(1)} KB, ` +
+    `baseline ${(weight(baselineFolder) / 1000).toFixed(1)} KB; the whole folder ${(weight(site) / 1000).toFixed(1)} KB`);
   console.log(`idle for 2 s: ${idle} timers or animation frames asked for`);
   // Lighthouse, on the folder as served with its security headers.
   for (const preset of ["mobile", "desktop"]) {

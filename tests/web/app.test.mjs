@@ -166,3 +166,17 @@ test("a new build replaces the old one: new files once reloaded, the old cache g
     rmSync(second, { recursive: true, force: true });
   }
 });
+
+test("where no worker can run, the page plays as it does, only not offline", limit, async (t) => {
+  if (world.engine.cannot("preload")) return t.skip(world.engine.cannot("preload"));
+  const page = await started({ preload: () => { delete Navigator.prototype.serviceWorker; } });
+  assert.equal(await page.evaluate(() => "serviceWorker" in navigator), false);
+  await clickText(page, ".control.button", "Ver Foto");
+  assert.deepEqual(await buttonsShowing(page), [[3, 5]]);
+  await page.press("Control+h");
+  await waitForBox(page);
+  await page.press("Enter");
+  await waitForNoBox(page);
+  await noProblems(page);
+  await page.close();
+});
