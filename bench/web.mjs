@@ -17,7 +17,8 @@ const [site, fonts] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const runs = Number(process.argv[4] || 20);
 
 const baselineFolder = mkdtempSync(path.join(os.tmpdir(), "fervolino-baseline-"));
-copyFileSync(path.join(here, "web", "index.html"), path.join(baselineFolder, "index.html"));
+for (const file of ["index.html", "baseline.css"])
+  copyFileSync(path.join(here, "web", file), path.join(baselineFolder, file));
 for (const font of ["sans-narrow-bold.woff2", "sans-regular.woff2"])
   copyFileSync(path.join(fonts, font), path.join(baselineFolder, font));
 

@@ -4,7 +4,7 @@
 //
 // An engine:
 //   name, version                      which engine, and its browser's version
-//   can.{accessibility,touch,deviceScale,heap,preload,offlineMode,installability}
+//   can.{accessibility,touch,deviceScale,heap,preload,installability}
 //                                      what its driver can do; `cannot(what)` says why not
 //   open(url, options) -> page         a fresh page, in a private profile of its own;
 //                                      options: width, height, scale, touch, preload (a
@@ -18,8 +18,10 @@
 //   click(x, y), drag(x, y, dx, dy), tap(x, y)
 //   press(keys)                        "Enter", "F10", "Control+s": a chord, keys in order
 //   screenshot()                       the viewport as PNG bytes
-//   problems()                         console errors, page errors, security policy violations
-//                                      and requests to anywhere but the page's origin, so far
+//   problems()                         console errors, page errors and security policy
+//                                      violations so far, and requests to anywhere but the page's
+//                                      origin where the driver hears them (elsewhere the page's
+//                                      policy refuses them, and says so)
 //   cdp(method, params)                Chromium's DevTools protocol, where can.accessibility
 import { launchPuppeteer } from "./puppeteer.mjs";
 import { launchWebDriver } from "./webdriver.mjs";
@@ -32,7 +34,6 @@ const reasons = {
   deviceScale: "this engine's driver cannot set the device's pixel ratio",
   heap: "only Chromium's driver forces a garbage collection and reads the JS heap",
   preload: "WebDriver classic cannot run a script before the page's own",
-  offlineMode: "only Chromium's driver switches the network off",
   installability: "only Chromium's driver asks whether a page is installable",
 };
 

@@ -34,7 +34,7 @@ export async function launchPuppeteer(name) {
     name,
     version,
     can: { accessibility: !firefox, touch: !firefox, deviceScale: true, heap: !firefox,
-      preload: true, offlineMode: !firefox, installability: !firefox },
+      preload: true, installability: !firefox },
     async open(url, settings = {}) {
       // Each page in a profile of its own, so that no worker or cache of one test reaches the next;
       // or in the browser's own profile, which is not a private one.
@@ -132,10 +132,6 @@ class PuppeteerPage {
     } finally {
       await session.detach();
     }
-  }
-
-  async setOffline(offline) {
-    await this.page.setOfflineMode(offline);
   }
 
   async close() {

@@ -52,12 +52,17 @@ export async function launchWebDriver() {
   const server = spawn(DRIVER, [`--port=${port}`, "--replace-on-new-session"], {
     stdio: "ignore", env: { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: "" } });
   const address = `http://127.0.0.1:${port}`;
-  await until(() => fetch(`${address}/status`).then((r) => r.ok, () => false),
-    { timeout: 10000, what: "WebKitWebDriver" });
   const stop = () => {
     server.kill();
     xvfb.kill();
   };
+  try {
+    await until(() => fetch(`${address}/status`).then((r) => r.ok, () => false),
+      { timeout: 10000, what: "WebKitWebDriver" });
+  } catch (error) {
+    stop();
+    throw error;
+  }
   const session = () => new Builder().usingServer(address).withCapabilities({
     browserName: "MiniBrowser",
     "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
@@ -75,7 +80,7 @@ export async function launchWebDriver() {
     name: "webkit",
     version,
     can: { accessibility: false, touch: false, deviceScale: false, heap: false, preload: false,
-      offlineMode: false, installability: false },
+      installability: false },
     async open(url, { width = 1024, height = 768, scale = 1, touch = false, preload = null } = {}) {
       if (scale !== 1 || touch || preload) throw new Error("WebKit's driver cannot do that");
       const page = new WebDriverPage(await session());
