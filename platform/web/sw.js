@@ -27,8 +27,9 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET" || new URL(request.url).origin !== location.origin) return;
   event.respondWith((async () => {
     const store = await caches.open(cache);
-    // Every page of the folder is its one page.
-    const hit = await store.match(request.mode === "navigate" ? "./" : request, { ignoreSearch: true });
+    // A file of the folder is itself; any other address of the folder is its page.
+    const hit = (await store.match(request, { ignoreSearch: true }))
+      || (request.mode === "navigate" ? await store.match("./") : undefined);
     return hit || fetch(request);
   })());
 });

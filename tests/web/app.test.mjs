@@ -119,6 +119,9 @@ test("offline: once visited, the page plays with the network gone, and starts ag
   await waitForMain(page);
   assert.deepEqual(await buttonsShowing(page), [[1, 1]]);
   await noProblems(page);
+  // Another file of the folder, opened for itself, is that file, not the page.
+  await page.goto(new URL("LICENSE-fonts.txt", server.url).href);
+  assert.match(await page.evaluate(() => document.body.textContent), /^The fonts inside this page/);
   await page.close();
 });
 
