@@ -5,7 +5,7 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { findBrowser } from "./engines/puppeteer.mjs";
+import { chromiumFlags, findBrowser } from "./engines/puppeteer.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const cli = path.join(here, "node_modules", "lighthouse", "cli", "index.js");
@@ -14,13 +14,8 @@ export const categories = ["performance", "accessibility", "best-practices", "se
 export async function audit(url, preset) {
   const folder = mkdtempSync(path.join(os.tmpdir(), "fervolino-lighthouse-"));
   const report = path.join(folder, "report.json");
-  const flags = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--disable-dev-shm-usage"];
-  // Chromium refuses to start as root with its sandbox on; a user's browser keeps it.
-  if (process.getuid?.() === 0) flags.push("--no-sandbox");
   const args = [cli, url, "--quiet", "--output=json", `--output-path=${report}`,
-    `--only-categories=${categories.join(",")}`, `--chrome-flags=${flags.join(" ")}`];
+    `--only-categories=${categories.join(",")}`, `--chrome-flags=${chromiumFlags().join(" ")}`];
   if (preset === "desktop") args.push("--preset=desktop");
   try {
     await new Promise((resolve, reject) => execFile(process.execPath, args,

@@ -14,6 +14,7 @@ import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { serve } from "../../platform/web/serve.mjs";
+import { until } from "./engines/index.mjs";
 
 before(setUp);
 after(tearDown);
@@ -289,9 +290,7 @@ test("served under a strict security policy, which the browser enforces and repo
   await page.waitFor(() => (window.__fervolinoProblems || []).length > 0, { timeout: 5000 });
   assert.equal(await page.evaluate(() => window.injected === true), false, "an inline script ran");
   assert.match((await page.problems()).join("\n"), /security policy: script-src/);
-  const deadline = Date.now() + 5000;
-  while (world.reports.length === 0 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
-  assert.ok(world.reports.length > 0, "the browser reported nothing");
+  await until(() => world.reports.length > 0, { timeout: 5000, what: "the browser's violation report" });
   world.reports.length = 0;
   await page.close();
 });

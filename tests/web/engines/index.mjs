@@ -59,6 +59,11 @@ export function collectProblems() {
   };
 }
 
+// The keys of a chord, "Control+s", in the order in which they go down.
+export function chord(keys) {
+  return keys === "+" ? ["+"] : keys.split("+");
+}
+
 export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }

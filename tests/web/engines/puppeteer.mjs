@@ -2,15 +2,24 @@
 // Firefox over WebDriver BiDi. Debian's browsers; nothing is downloaded.
 import { execFileSync } from "node:child_process";
 import puppeteer from "puppeteer-core";
-import { collectProblems, until } from "./index.mjs";
+import { chord, collectProblems, until } from "./index.mjs";
 
 export function findBrowser(name) {
   const variable = name === "firefox" ? "FIREFOX" : "CHROMIUM";
   if (process.env[variable]) return process.env[variable];
   const names = name === "firefox" ? "firefox-esr firefox" : "chromium chromium-browser";
-  const found = execFileSync("sh", ["-c", `for b in ${names}; do command -v $b && exit 0; done; exit 1`])
+  return execFileSync("sh", ["-c", `for b in ${names}; do command -v $b && exit 0; done; exit 1`])
     .toString().trim();
-  return found;
+}
+
+// Headless, and none of the browser's own traffic, which this machine's closed network refuses.
+export function chromiumFlags() {
+  const flags = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--disable-dev-shm-usage"];
+  // Chromium refuses to start as root with its sandbox on; a user's browser keeps it.
+  if (process.getuid?.() === 0) flags.push("--no-sandbox");
+  return flags;
 }
 
 export async function launchPuppeteer(name) {
@@ -22,11 +31,7 @@ export async function launchPuppeteer(name) {
     options.extraPrefsFirefox = { "network.captive-portal-service.enabled": false,
       "app.update.enabled": false, "datareporting.policy.dataSubmissionEnabled": false };
   } else {
-    options.args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--disable-dev-shm-usage"];
-    // Chromium refuses to start as root with its sandbox on; a user's browser keeps it.
-    if (process.getuid?.() === 0) options.args.push("--no-sandbox");
+    options.args = chromiumFlags();
   }
   const browser = await puppeteer.launch(options);
   const version = await browser.version();
@@ -109,11 +114,11 @@ class PuppeteerPage {
   }
 
   async press(keys) {
-    const chord = (keys === "+" ? ["+"] : keys.split("+")).map((key) => (key === "Space" ? " " : key));
+    const pressed = chord(keys).map((key) => (key === "Space" ? " " : key));
     const keyboard = this.page.keyboard;
-    for (const key of chord.slice(0, -1)) await keyboard.down(key);
-    await keyboard.press(chord[chord.length - 1]);
-    for (const key of chord.slice(0, -1).reverse()) await keyboard.up(key);
+    for (const key of pressed.slice(0, -1)) await keyboard.down(key);
+    await keyboard.press(pressed[pressed.length - 1]);
+    for (const key of pressed.slice(0, -1).reverse()) await keyboard.up(key);
   }
 
   async screenshot() {

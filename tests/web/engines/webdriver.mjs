@@ -5,7 +5,7 @@ import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import net from "node:net";
 import { Builder, Key } from "selenium-webdriver";
-import { collectProblems, sleep, until } from "./index.mjs";
+import { chord, collectProblems, sleep, until } from "./index.mjs";
 
 const DRIVER = process.env.WEBKIT_WEBDRIVER || "/usr/bin/WebKitWebDriver";
 const MINIBROWSER = process.env.WEBKIT_MINIBROWSER
@@ -151,12 +151,12 @@ class WebDriverPage {
   }
 
   async press(combo) {
-    const chord = combo === "+" ? ["+"] : combo.split("+");
-    const code = (key) => keys[key] ?? key;
+    const pressed = chord(combo).map((key) => keys[key] ?? key);
+    const last = pressed[pressed.length - 1];
     let actions = this.driver.actions({ async: true });
-    for (const key of chord.slice(0, -1)) actions = actions.keyDown(code(key));
-    actions = actions.keyDown(code(chord[chord.length - 1])).keyUp(code(chord[chord.length - 1]));
-    for (const key of chord.slice(0, -1).reverse()) actions = actions.keyUp(code(key));
+    for (const key of pressed.slice(0, -1)) actions = actions.keyDown(key);
+    actions = actions.keyDown(last).keyUp(last);
+    for (const key of pressed.slice(0, -1).reverse()) actions = actions.keyUp(key);
     await actions.perform();
     await sleep(10);
   }
