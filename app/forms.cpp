@@ -14,11 +14,26 @@ namespace forms {
 
 namespace {
 
+// A control that had its window's keyboard focus when it was hidden.
+struct LostFocus
+{
+    Window window;
+    std::size_t control;
+};
+
 struct State
 {
+    explicit State(WindowTable table) : table(table) { }
+
     WindowTable table;
     std::array<platform::Window *, WindowCount> instances {};
+    // Whether each control of a live window shows, by index into its description.
+    std::array<std::vector<Shown>, WindowCount> shown {};
     int boxesUp = 0; // while a message box is up, the program's windows take no input
+    int handling = 0; // handlers running, one inside another when a button is pressed
+    // The focus moves on from a hidden control once the event that hid it has been handled, so
+    // that a handler that hides its button and then reveals another passes the focus to that one.
+    std::optional<LostFocus> lostFocus;
     bool ending = false;
 };
 
@@ -34,6 +49,12 @@ State &current()
     return *state;
 }
 
+// A window's place in the window table, and in the runtime's tables of live windows.
+std::size_t slot(Window window)
+{
+    return static_cast<std::size_t>(window);
+}
+
 std::string named(std::string_view text)
 {
     return std::string(text);
@@ -41,7 +62,7 @@ std::string named(std::string_view text)
 
 const WindowDescription &describe(Window window)
 {
-    const WindowDescription *description = current().table[static_cast<std::size_t>(window)];
+    const WindowDescription *description = current().table[slot(window)];
     if (description == nullptr)
         runtimeError("the window table has no window " + std::to_string(std::size_t(window)));
     return *description;
@@ -49,7 +70,7 @@ const WindowDescription &describe(Window window)
 
 platform::Window &loaded(Window window)
 {
-    platform::Window *instance = current().instances[static_cast<std::size_t>(window)];
+    platform::Window *instance = current().instances[slot(window)];
     if (instance == nullptr)
         runtimeError("window " + named(describe(window).name) + " is not loaded");
     return *instance;
@@ -72,9 +93,46 @@ void deliver(Window window, std::string_view control)
         return;
     for (const Binding &binding : describe(window).bindings)
         if (binding.control == control && binding.event == Event::Click) {
+            ++state->handling;
             binding.handler();
+            --state->handling;
             return;
         }
+}
+
+// Gives the focus that a hidden control had to the next control that shows and takes it, in the
+// order of the focus, as a dialog does when its focused control goes away; or back to the control
+// itself if it shows again by then.
+void moveLostFocus()
+{
+    if (state == nullptr || state->handling > 0 || !state->lostFocus)
+        return;
+    const LostFocus lost = *state->lostFocus;
+    state->lostFocus.reset();
+    platform::Window *instance = state->instances[slot(lost.window)];
+    if (instance == nullptr)
+        return;
+    const std::vector<Shown> &shown = state->shown[slot(lost.window)];
+    const std::optional<std::size_t> to
+            = shown[lost.control] == Shown::Visible
+                      ? lost.control
+                      : nextFocus(describe(lost.window), shown, lost.control);
+    if (to)
+        platform::focus(*instance, *to);
+}
+
+void setShown(Window window, std::string_view control, Shown shown)
+{
+    State &running = current();
+    platform::Window &instance = loaded(window);
+    const std::size_t index = indexOf(window, control);
+    const bool hadFocus = shown == Shown::Hidden && platform::focusedControl(instance) == index;
+    running.shown[slot(window)][index] = shown;
+    platform::setVisible(instance, index, shown == Shown::Visible);
+    if (hadFocus) {
+        running.lostFocus = LostFocus {window, index};
+        moveLostFocus();
+    }
 }
 
 // Destroys every live window, with no event of theirs reaching a handler from here on.
@@ -85,6 +143,8 @@ void destroyAll(State &running)
         platform::destroy(instance);
         instance = nullptr;
     }
+    running.shown = {};
+    running.lostFocus.reset();
 }
 
 void check(const WindowDescription &description)
@@ -128,6 +188,23 @@ std::vector<std::size_t> stackingOrder(const WindowDescription &window)
     return order;
 }
 
+std::optional<std::size_t> nextFocus(const WindowDescription &window, std::span<const Shown> shown,
+                                     std::size_t from)
+{
+    std::vector<std::size_t> order = stackingOrder(window);
+    order.erase(std::remove_if(order.begin(), order.end(),
+                               [&](std::size_t i) { return !takesFocus(window.controls[i]); }),
+                order.end());
+    const auto at = std::find(order.begin(), order.end(), from);
+    const std::size_t first = at == order.end() ? 0 : std::size_t(at - order.begin()) + 1;
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        const std::size_t candidate = order[(first + step) % order.size()];
+        if (candidate < shown.size() && shown[candidate] == Shown::Visible)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 Runtime::Runtime(WindowTable table)
 {
     if (state != nullptr)
@@ -138,7 +215,7 @@ Runtime::Runtime(WindowTable table)
         check(*description);
     }
     platform::prepare();
-    state = new State {table, {}, 0, false};
+    state = new State(table);
 }
 
 Runtime::~Runtime()
@@ -169,15 +246,18 @@ int runProgram(int &argc, char **argv, WindowTable table)
 
 void clicked(Window window, std::string_view control)
 {
-    if (state != nullptr && state->boxesUp == 0)
-        deliver(window, control);
+    if (state == nullptr || state->boxesUp > 0)
+        return;
+    deliver(window, control);
+    moveLostFocus();
 }
 
 void closed(Window window)
 {
     if (state == nullptr || state->ending)
         return;
-    state->instances[static_cast<std::size_t>(window)] = nullptr;
+    state->instances[slot(window)] = nullptr;
+    state->shown[slot(window)].clear();
     for (const platform::Window *instance : state->instances)
         if (instance != nullptr)
             return;
@@ -186,27 +266,35 @@ void closed(Window window)
 
 platform::Window *live(Window window)
 {
-    return state != nullptr ? state->instances[static_cast<std::size_t>(window)] : nullptr;
+    return state != nullptr ? state->instances[slot(window)] : nullptr;
 }
 
 void show(Window window)
 {
-    platform::Window *&instance = current().instances[static_cast<std::size_t>(window)];
-    if (instance == nullptr)
-        instance = platform::build(window, describe(window));
+    State &running = current();
+    platform::Window *&instance = running.instances[slot(window)];
+    if (instance == nullptr) {
+        const WindowDescription &description = describe(window);
+        instance = platform::build(window, description);
+        std::vector<Shown> &shown = running.shown[slot(window)];
+        shown.clear();
+        for (const Control &control : description.controls)
+            shown.push_back(control.shown);
+        // A new window's focus is on the first of its controls that shows and takes it.
+        if (const auto first = nextFocus(description, shown, description.controls.size()))
+            platform::focus(*instance, *first);
+    }
     platform::present(*instance);
 }
 
 void hide(Window window, std::string_view control)
 {
-    platform::Window &instance = loaded(window);
-    platform::setVisible(instance, indexOf(window, control), false);
+    setShown(window, control, Shown::Hidden);
 }
 
 void reveal(Window window, std::string_view control)
 {
-    platform::Window &instance = loaded(window);
-    platform::setVisible(instance, indexOf(window, control), true);
+    setShown(window, control, Shown::Visible);
 }
 
 void press(Window window, std::string_view button)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,19 @@ constexpr bool isConsistent(const WindowDescription &window)
 // those without one after; labels, which take no focus and are drawn beneath every other control,
 // come last. Indexes into the description's controls.
 std::vector<std::size_t> stackingOrder(const WindowDescription &window);
+
+// Only command buttons take the keyboard focus; labels and pictures are read, not used.
+constexpr bool takesFocus(const Control &control)
+{
+    return control.kind == Kind::CommandButton;
+}
+
+// Where the keyboard focus goes from the control at `from` when that control goes away: to the next
+// control after it, in the order of the focus, that shows (`shown`, by index into the controls)
+// and takes the focus, round to the first; with `from` out of range, to the first such control.
+// None if there is none.
+std::optional<std::size_t> nextFocus(const WindowDescription &window, std::span<const Shown> shown,
+                                     std::size_t from);
 
 using WindowTable = std::span<const WindowDescription *const, WindowCount>;
 

@@ -6,6 +6,7 @@
 #include "forms.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -30,6 +31,12 @@ Window *build(::Window which, const forms::WindowDescription &description);
 void present(Window &window);
 // Shows or hides the control at this index of the window's description.
 void setVisible(Window &window, std::size_t control, bool visible);
+// The control that has the window's keyboard focus: now, if the window is the active one, else
+// once it is active again. None when the focus is on no control of the window.
+std::optional<std::size_t> focusedControl(const Window &window);
+// Gives a visible control that takes the focus the window's keyboard focus: at once if the window
+// is the active one, else for when it is active again.
+void focus(Window &window, std::size_t control);
 // Destroys a window, and no event of it reaches the runtime after this.
 void destroy(Window *window);
 

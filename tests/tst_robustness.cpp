@@ -1,6 +1,6 @@
 // What holds the program up under long use and for every user: windows built and destroyed again
-// and again without growth, what a screen reader announces, and the chase played from the
-// keyboard alone.
+// and again without growth, what a screen reader announces, and the keyboard focus that follows
+// the chase however it is played.
 #include "support.h"
 
 #include <QAccessible>
@@ -59,7 +59,11 @@ QString accessible(QObject *object, QAccessible::Text which)
     return interface != nullptr ? interface->text(which) : QString();
 }
 
+enum class Press { Mouse, Space, Action };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Press)
 
 class Robustness : public support::ProgramTest
 {
@@ -69,7 +73,8 @@ private slots:
     void windowsComeBackTheSameWithoutGrowth_data();
     void windowsComeBackTheSameWithoutGrowth();
     void everyControlHasSomethingToAnnounce();
-    void chasePlayedFromTheKeyboard();
+    void theFocusFollowsTheChase_data();
+    void theFocusFollowsTheChase();
 };
 
 void Robustness::windowsComeBackTheSameWithoutGrowth_data()
@@ -152,25 +157,49 @@ void Robustness::everyControlHasSomethingToAnnounce()
     QVERIFY(!QAccessible::queryAccessibleInterface(Program::button("c1"))->state().invisible);
 }
 
-void Robustness::chasePlayedFromTheKeyboard()
+void Robustness::theFocusFollowsTheChase_data()
 {
+    QTest::addColumn<Press>("press");
+    QTest::newRow("by mouse") << Press::Mouse;
+    QTest::newRow("by Space alone") << Press::Space;
+    QTest::newRow("by a screen reader's action") << Press::Action;
+}
+
+// After every press the button now showing has the focus, so that Space alone, or a screen reader
+// that follows the focus, plays the whole chase; then the reward window takes it.
+void Robustness::theFocusFollowsTheChase()
+{
+    QFETCH(Press, press);
     QWidget *main = Program::window(Window::Form1);
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    int presses = 0;
-    while (Program::window(Window::Form2) == nullptr && presses < 23) {
+    for (int presses = 0; presses < 23; ++presses) {
         const QStringList showing = visiblePhotoButtons();
         QCOMPARE(showing.size(), 1);
-        // Tab until the one button that shows has the focus, then Space.
-        for (int tabs = 0; QApplication::focusWidget() != Program::button(qPrintable(showing[0]));
-             ++tabs) {
-            QVERIFY2(tabs < 30, qPrintable("Tab never reaches " + showing[0]));
-            QTest::keyClick(main->windowHandle(), Qt::Key_Tab);
+        QAbstractButton *button = Program::button(qPrintable(showing[0]));
+        QVERIFY2(QApplication::focusWidget() == button,
+                 qPrintable(QString("before press %1 the focus is not on %2")
+                                    .arg(presses + 1)
+                                    .arg(showing[0])));
+        switch (press) {
+        case Press::Mouse:
+            support::click(button);
+            break;
+        case Press::Space:
+            QTest::keyClick(main->windowHandle(), Qt::Key_Space);
+            break;
+        case Press::Action:
+            QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+            break;
         }
-        QTest::keyClick(main->windowHandle(), Qt::Key_Space);
-        ++presses;
+        // A screen reader's press comes a moment later, as the button is seen to go down and up.
+        if (presses < 22)
+            QTRY_VERIFY(visiblePhotoButtons() != showing);
     }
-    QCOMPARE(presses, 23);
-    QVERIFY(Program::window(Window::Form2) != nullptr);
+    QTRY_VERIFY(Program::window(Window::Form2) != nullptr);
+    QWidget *reward = Program::window(Window::Form2);
+    QCOMPARE(QApplication::activeWindow(), reward);
+    // The main window keeps its focus on the last button for when it is active again.
+    QCOMPARE(main->focusWidget(), Program::button("c25"));
 }
 
 QTEST_MAIN(Robustness)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
@@ -21,11 +22,16 @@ bool hasDisplay()
 
 void messageBox(std::string_view title, std::string_view prompt)
 {
+    const QPointer<QWidget> before = QApplication::activeWindow();
     QMessageBox box(QMessageBox::NoIcon, qt_text::from(title), qt_text::from(prompt),
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, before);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    // The window that was active takes the focus back, where it had it, even where no window
+    // manager gives it back.
+    if (before != nullptr)
+        before->activateWindow();
 }
 
 void errorBox(std::string_view title, std::string_view text)

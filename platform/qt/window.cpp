@@ -246,6 +246,22 @@ void setVisible(Window &window, std::size_t control, bool visible)
     window.controls.at(control)->setVisible(visible);
 }
 
+std::optional<std::size_t> focusedControl(const Window &window)
+{
+    // A window keeps the widget that has its focus while another window is active.
+    const QWidget *focused = window.focusWidget();
+    for (std::size_t i = 0; i < window.controls.size(); ++i)
+        if (window.controls[i] == focused)
+            return i;
+    return std::nullopt;
+}
+
+void focus(Window &window, std::size_t control)
+{
+    // Taken at once in the active window; in any other, when it is active again.
+    window.controls.at(control)->setFocus(Qt::OtherFocusReason);
+}
+
 void destroy(Window *window)
 {
     delete window;

@@ -103,9 +103,12 @@ var Fervolino = (function () {
   }
 
   function build(which, title, width, height) {
-    const win = { which, controls: new Map(), menus: [], items: [], shortcuts: new Map() };
+    // `focused`: the control that has the window's focus, now or once the window is active again.
+    const win = { which, controls: new Map(), menus: [], items: [], shortcuts: new Map(), focused: -1 };
     win.element = element("section", "window", desktop());
     win.element.setAttribute("role", "dialog");
+    // A window with no control to focus takes the focus itself, as a new window does.
+    win.element.tabIndex = -1;
     win.element.setAttribute("aria-labelledby", `window${which}-title`);
     win.element.hidden = true;
     const bar = element("header", "titlebar", win.element);
@@ -148,8 +151,15 @@ var Fervolino = (function () {
         win.client.style.height = Math.max(0, from.height + dy) + "px";
       },
     });
-    win.element.addEventListener("pointerdown", () => {
-      if (!boxUp) raise(win);
+    // As on a desktop, a click on a window makes it the active one; a click anywhere but on one of
+    // its controls leaves the window's focus where it was.
+    win.element.addEventListener("pointerdown", (event) => {
+      if (boxUp) return;
+      raise(win);
+      if (!event.target.closest("button, [role=menuitem]")) {
+        event.preventDefault();
+        focusWindow(win);
+      }
     }, true);
     win.element.addEventListener("focusin", () => {
       if (!boxUp && active !== win) raise(win);
@@ -166,6 +176,7 @@ var Fervolino = (function () {
       made.type = "button";
       made.textContent = text;
       made.addEventListener("click", () => tell(which, Event.Click, index));
+      made.addEventListener("focus", () => { win.focused = index; });
     } else if (kind === Kind.Label) {
       made = element("div", "control label", win.client);
       made.textContent = text;
@@ -364,9 +375,10 @@ var Fervolino = (function () {
         closeMenus(win, true);
   });
 
+  // The window's focus where it was, or on the window itself.
   function focusWindow(win) {
-    const first = [...win.client.querySelectorAll("button")].find((b) => !b.hidden);
-    (first || win.client).focus({ preventScroll: true });
+    const made = win.controls.get(win.focused);
+    (made && !made.hidden ? made : win.element).focus({ preventScroll: true });
   }
 
   // Services ----------------------------------------------------------------------------------
@@ -383,11 +395,18 @@ var Fervolino = (function () {
   }
 
   function visible(which, index, shown) {
-    const made = windows.get(which).controls.get(index);
-    const hadFocus = made === document.activeElement;
-    made.hidden = !shown;
-    // A button that hides itself takes the focus with it, as on the desktop: to its window.
-    if (hadFocus && !shown) windows.get(which).client.focus({ preventScroll: true });
+    windows.get(which).controls.get(index).hidden = !shown;
+  }
+
+  // The control that has a window's focus, or -1; the program says where the focus goes.
+  function focused(which) {
+    return windows.get(which).focused;
+  }
+
+  function focus(which, index) {
+    const win = windows.get(which);
+    win.focused = index;
+    if (win === active && !boxUp && !inMenus(win)) focusWindow(win);
   }
 
   function destroy(which) {
@@ -400,7 +419,10 @@ var Fervolino = (function () {
       active = null;
       const front = [...windows.values()].sort(
         (a, b) => Number(b.element.style.zIndex) - Number(a.element.style.zIndex))[0];
-      if (front) raise(front);
+      if (front) {
+        raise(front);
+        focusWindow(front);
+      }
     }
   }
 
@@ -526,6 +548,7 @@ var Fervolino = (function () {
   window.addEventListener("resize", fit);
 
   return {
-    build, control, menu, present, visible, destroy, box, ended, file, font, fontsLoaded, measure,
+    build, control, menu, present, visible, focused, focus, destroy, box, ended, file, font,
+    fontsLoaded, measure,
   };
 })();

@@ -41,6 +41,8 @@ EM_JS(void, fervolino_present, (int which), { Fervolino.present(which); });
 EM_JS(void, fervolino_visible, (int which, int index, int visible), {
     Fervolino.visible(which, index, visible != 0);
 });
+EM_JS(int, fervolino_focused, (int which), { return Fervolino.focused(which); });
+EM_JS(void, fervolino_focus, (int which, int index), { Fervolino.focus(which, index); });
 EM_JS(void, fervolino_destroy, (int which), { Fervolino.destroy(which); });
 // clang-format on
 
@@ -139,6 +141,17 @@ void present(Window &window)
 void setVisible(Window &window, std::size_t control, bool visible)
 {
     fervolino_visible(static_cast<int>(window.which), static_cast<int>(control), visible);
+}
+
+std::optional<std::size_t> focusedControl(const Window &window)
+{
+    const int index = fervolino_focused(static_cast<int>(window.which));
+    return index >= 0 ? std::optional<std::size_t>(index) : std::nullopt;
+}
+
+void focus(Window &window, std::size_t control)
+{
+    fervolino_focus(static_cast<int>(window.which), static_cast<int>(control));
 }
 
 void destroy(Window *window)

@@ -287,17 +287,14 @@ LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
         draw(*window, *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
         return TRUE;
     case WM_ACTIVATE:
-        // A window keeps its keyboard focus while another is active, and takes it back, or gives
-        // it to its first control, when it is active again.
+        // A window keeps its keyboard focus while another is active, and takes it back when it is
+        // active again; one with no control to focus takes the focus itself.
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
             window->focus = focus != nullptr && IsChild(handle, focus) ? focus : nullptr;
         } else if (HIWORD(wParam) == 0) {
-            HWND focus = window->focus != nullptr && IsWindowVisible(window->focus)
-                                 ? window->focus
-                                 : GetNextDlgTabItem(handle, nullptr, FALSE);
-            if (focus != nullptr)
-                SetFocus(focus);
+            SetFocus(window->focus != nullptr && IsWindowVisible(window->focus) ? window->focus
+                                                                                : handle);
         }
         return 0;
     case WM_DPICHANGED: {
@@ -409,6 +406,25 @@ void setVisible(Window &window, std::size_t control, bool visible)
         win32::realize(window, control);
     else if (handle != nullptr)
         ShowWindow(handle, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+std::optional<std::size_t> focusedControl(const Window &window)
+{
+    HWND focused = GetActiveWindow() == window.handle ? GetFocus() : window.focus;
+    const auto at = std::find(window.controls.begin(), window.controls.end(), focused);
+    if (focused == nullptr || at == window.controls.end())
+        return std::nullopt;
+    return std::size_t(at - window.controls.begin());
+}
+
+void focus(Window &window, std::size_t control)
+{
+    HWND handle = window.controls.at(control);
+    if (handle == nullptr)
+        return;
+    window.focus = handle;
+    if (GetActiveWindow() == window.handle)
+        SetFocus(handle);
 }
 
 void destroy(Window *window)

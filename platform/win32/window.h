@@ -30,7 +30,7 @@ public:
     std::vector<HFONT> ownedFonts; // the distinct ones among them
     HACCEL accelerators = nullptr;
     HICON icons[2] = {}; // large and small, at the window's present density
-    HWND focus = nullptr; // the control that had the keyboard focus when the window was last active
+    HWND focus = nullptr; // the control that has the keyboard focus when the window is active
     UINT dpi = 96;
     bool destroying = false; // by the program, not by the user
 };

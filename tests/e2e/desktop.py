@@ -207,6 +207,19 @@ class Desktop:
             time.sleep(0.05)
         raise Failure(f"no window titled {prefix}...")
 
+    def focused(self):
+        """The title of the top-level window that has the keyboard focus, or None."""
+        window = self.x.get_input_focus().focus
+        while isinstance(window, xdisplay.drawable.Window) and window != self.x.screen().root:
+            try:
+                title = self.title(window)
+                if title is not None:
+                    return title
+                window = window.query_tree().parent
+            except Exception:  # a window that went away while we looked
+                return None
+        return None
+
     def frame(self, window):
         """The window with the frame that a window manager put around it."""
         left, top, width, height = self.geometry(window)
@@ -259,10 +272,18 @@ class Desktop:
             self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
         self.pointer = (x, y)
 
-    def focus(self, window):
+    def focus(self, window, blocked=False, timeout=5.0):
+        """Gives a window the keyboard focus, and waits until it has it; a window that a modal box
+        blocks (`blocked`) is only asked to take it."""
         # A window manager decides which window is active: ask it, as a click on the frame would.
         self.xdotool("windowactivate" if self.window_manager else "windowfocus", "--sync",
                      str(window.id))
+        if blocked:
+            return
+        title, deadline = self.title(window), time.monotonic() + timeout
+        while self.focused() != title:
+            expect(time.monotonic() < deadline, f"the window {title!r} does not take the focus")
+            time.sleep(0.02)
 
     def keys(self, *keys):
         self.xdotool("key", "--delay", "30", *keys)

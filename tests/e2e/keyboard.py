@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
 """End to end: the whole chase played from the keyboard on the real program, as a person who uses
-no mouse plays it: Tab to the one button showing, Space to press it, 23 times; then the reward
-window. Usage: keyboard.py [--wine PREFIX] FERVOLINO"""
+no mouse plays it: Space alone, 23 times, since the focus follows the chase from each button to the
+next; on the way, Help's box and the About window each take the focus and give it back. Then the
+reward window, and the menu by F10, arrows and access keys. Usage: keyboard.py [--wine PREFIX]
+FERVOLINO"""
 
 import sys
 
-from desktop import BOX_TITLE, REWARD_TITLE, WALK, MainWindow, expect, run
+from desktop import ABOUT_TITLE, BOX_TITLE, MAIN_TITLE, REWARD_TITLE, WALK, MainWindow, expect, run
+
+HELP_BEFORE = 8  # before this press, Ctrl+H and its box
+ABOUT_BEFORE = 15  # before this one, Ctrl+S and the About window
+
+
+def expect_focus(desktop, title, when):
+    focused = desktop.focused()
+    expect(focused == title, f"{when}, the focus is on {focused!r}, not on {title!r}")
 
 
 def keyboard(desktop, fervolino):
@@ -17,12 +27,26 @@ def keyboard(desktop, fervolino):
         expect(showing == [(column, row)],
                f"before key press {number}: expected {name} alone in {(column, row)}, "
                f"saw buttons in {showing}")
-        # The button that had the focus hid itself: Tab brings the focus to the one showing.
-        if number > 1:
-            desktop.keys("Tab")
+        if number == HELP_BEFORE:
+            desktop.keys("ctrl+h")
+            desktop.wait_for(BOX_TITLE)
+            expect_focus(desktop, BOX_TITLE, "with Help's box up")
+            desktop.keys("Return")
+            desktop.wait_for(BOX_TITLE, count=0)
+            expect_focus(desktop, MAIN_TITLE, "once Help's box was dismissed")
+        if number == ABOUT_BEFORE:
+            desktop.keys("ctrl+s")
+            about = desktop.wait_for(ABOUT_TITLE)[0]
+            expect_focus(desktop, ABOUT_TITLE, "with the About window just opened")
+            desktop.close(about)
+            desktop.wait_for(ABOUT_TITLE, count=0)
+            desktop.focus(main_window.window)
+        # No Tab: the button that shows has the focus, and Space presses it.
         desktop.keys("space")
     reward = desktop.wait_for(REWARD_TITLE)[0]
-    print("Tab and Space played the whole chase, through to the reward window")
+    expect_focus(desktop, REWARD_TITLE, "with the reward window just opened")
+    print("Space alone played the whole chase, through Help's box and the About window, to the "
+          "reward window, which took the focus")
 
     # The menu from the keyboard: F10 to the menu bar, Right to Ajuda, Down to open it, then
     # the access key of Help, and Return for its box.
@@ -30,15 +54,15 @@ def keyboard(desktop, fervolino):
     desktop.wait_for(REWARD_TITLE, count=0)
     desktop.focus(main_window.window)
     desktop.keys("F10", "Right", "Down", "h")
-    box = desktop.wait_for(BOX_TITLE)[0]
-    desktop.focus(box)
+    desktop.wait_for(BOX_TITLE)
+    expect_focus(desktop, BOX_TITLE, "with Help's box up")
     desktop.keys("Return")
     desktop.wait_for(BOX_TITLE, count=0)
     # And Exit the same way: F10 opens File, x chooses Exit.
-    desktop.focus(main_window.window)
+    expect_focus(desktop, MAIN_TITLE, "once Help's box was dismissed")
     desktop.keys("F10", "Down", "x")
-    box = desktop.wait_for(BOX_TITLE)[0]
-    desktop.focus(box)
+    desktop.wait_for(BOX_TITLE)
+    expect_focus(desktop, BOX_TITLE, "with Exit's box up")
     desktop.keys("Return")
     status = program.wait(timeout=10)
     expect(status == 0, f"the program ended with status {status}")

@@ -58,7 +58,7 @@ def menu(desktop, fervolino):
     box = box_up(desktop)
     main_window.click_cell(1, 1)
     desktop.click(main_window.left + 600, 200)
-    desktop.focus(main_window.window)
+    desktop.focus(main_window.window, blocked=True)
     desktop.keys("ctrl+s", "ctrl+w", "ctrl+h")
     time.sleep(0.3)
     expect(len(desktop.windows(BOX_TITLE)) == 1, "a shortcut got past the box")

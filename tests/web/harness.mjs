@@ -195,16 +195,32 @@ export function labelLines(page, title) {
   }, title);
 }
 
-// Plays the whole chase with real clicks, checking after each that one button shows, in its cell.
-export async function playChase(page) {
+// What has the keyboard focus: the window it is in, by title, and the control, by its caption, or
+// the window itself ("").
+export function focused(page) {
+  return page.evaluate(() => {
+    const active = document.activeElement;
+    const win = active && active.closest("#desktop > .window");
+    return win && { window: win.querySelector(".caption").textContent,
+      control: active === win ? "" : active.textContent };
+  });
+}
+
+// Plays the whole chase with real clicks, or with Space alone, checking before each press that one
+// button shows, in its cell, and has the focus; then that the reward window has taken the focus.
+export async function playChase(page, { bySpace = false } = {}) {
   for (const [number, [name, column, row]] of layout.walk.entries()) {
     assert.deepEqual(await buttonsShowing(page), [[column, row]],
-      `before click ${number + 1}, ${name} alone in (${column}, ${row})`);
-    assert.equal(await titled(page, REWARD), 0, `a reward window before click ${number + 1}`);
-    await clickCell(page, column, row);
+      `before press ${number + 1}, ${name} alone in (${column}, ${row})`);
+    assert.deepEqual(await focused(page), { window: MAIN, control: number === 0 ? "Ver Foto" : "Ver foto" },
+      `before press ${number + 1}, the focus is not on ${name}`);
+    assert.equal(await titled(page, REWARD), 0, `a reward window before press ${number + 1}`);
+    if (bySpace) await page.press("Space");
+    else await clickCell(page, column, row);
   }
   await page.waitFor((title) => [...document.querySelectorAll(".caption")].some((c) => c.textContent === title),
     { timeout: 5000 }, REWARD);
+  assert.deepEqual(await focused(page), { window: REWARD, control: "" }, "the reward window did not take the focus");
 }
 
 // Exit from the File menu by keyboard, its box answered: the page says that the program ended.

@@ -6,7 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
   ABOUT, MAIN, REWARD, buttonsShowing, clickCell, clickText, clientOf, closeWindow,
-  ended, exitByMenu, frameOf, labelLines, layout, limit, noProblems, playChase, setUp, site,
+  ended, exitByMenu, focused, frameOf, labelLines, layout, limit, noProblems, playChase, setUp, site,
   started, tearDown, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
 } from "./harness.mjs";
 import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
@@ -52,6 +52,26 @@ test("the chase, click by click, to one reward window, and a fresh one after it 
   assert.equal(await titled(page, REWARD), 0);
   await clickCell(page, 3, 4);
   assert.equal(await titled(page, REWARD), 1, "no fresh reward window after it was closed");
+  await noProblems(page);
+  await page.close();
+});
+
+test("Space alone plays the whole chase: the focus follows every press, and comes back after a box", limit, async () => {
+  const page = await started();
+  await page.press("Control+h");
+  await waitForBox(page);
+  await page.press("Enter");
+  await waitForNoBox(page);
+  await playChase(page, { bySpace: true });
+  assert.equal(await titled(page, REWARD), 1);
+  // About takes the focus too; closed, it gives the focus back to the main window's button.
+  await clickText(page, "#desktop .window .caption", MAIN);
+  assert.deepEqual(await focused(page), { window: MAIN, control: "Ver foto" });
+  await page.press("Control+s");
+  assert.deepEqual(await focused(page), { window: ABOUT, control: "" }, "the About window did not take the focus");
+  await closeWindow(page, ABOUT);
+  assert.deepEqual((await windows(page))[0], MAIN);
+  assert.deepEqual(await focused(page), { window: MAIN, control: "Ver foto" });
   await noProblems(page);
   await page.close();
 });
