@@ -77,6 +77,12 @@ if(BUILD_TESTING)
     fervolino_wine_e2e(e2e_menu menu.py)
     fervolino_wine_e2e(e2e_keyboard keyboard.py)
     fervolino_wine_e2e(e2e_storm storm.py)
+    # A screen reader's view, through Microsoft Active Accessibility, from a reader program of the
+    # tests' own.
+    add_executable(reader tests/windows/reader.cpp)
+    target_link_libraries(reader PRIVATE oleacc ole32 oleaut32 uuid)
+    target_link_options(reader PRIVATE -static -static-libgcc -static-libstdc++)
+    fervolino_wine_e2e(e2e_screen_reader reader.py $<TARGET_FILE:reader>)
 
     # A run-time error: the program that every platform builds to provoke one, with the program's
     # resources.
