@@ -111,7 +111,7 @@ if(BUILD_TESTING)
     add_test(NAME site COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site.sh ${site} ${single})
     add_test(NAME site_url COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site_url.sh
         ${PROJECT_SOURCE_DIR}/platform/web)
-    set(web_tests page.test.mjs storm.test.mjs app.test.mjs)
+    set(web_tests page.test.mjs storm.test.mjs app.test.mjs reader.test.mjs)
     list(TRANSFORM web_tests PREPEND ${PROJECT_SOURCE_DIR}/tests/web/)
     foreach(engine chromium firefox webkit)
         add_test(NAME web_${engine} COMMAND ${NODE} --test --test-concurrency=1 ${web_tests})

@@ -226,11 +226,22 @@ var Fervolino = (function () {
       popup.hidden = true;
       const entry = { title, popup, items: [] };
       win.menus.push(entry);
+      let pointed = false;
       title.addEventListener("pointerdown", (event) => {
         if (boxUp || event.button !== 0) return;
         event.preventDefault();
+        pointed = true;
         if (win.open === entry) closeMenus(win);
         else openMenu(win, entry, false);
+      });
+      // Activated otherwise than by a pointer, as by a screen reader's press: opens or closes too.
+      title.addEventListener("click", () => {
+        if (pointed || boxUp) {
+          pointed = false;
+          return;
+        }
+        if (win.open === entry) closeMenus(win);
+        else openMenu(win, entry, true);
       });
       title.addEventListener("pointerenter", () => {
         if (win.open && win.open !== entry) openMenu(win, entry, false);
@@ -489,10 +500,10 @@ var Fervolino = (function () {
     boxUp = false;
     for (const which of [...windows.keys()]) destroy(which);
     desktop().hidden = true;
-    // Never a blank page: it says how the program ended, and offers to start it again.
-    document.getElementById("ended-normally").hidden = status !== 0;
-    document.getElementById("ended-by-error").hidden = status === 0;
-    document.getElementById("ended").hidden = false;
+    // Never a blank page: it says how the program ended, and offers to start it again; a screen
+    // reader announces it.
+    const said = document.getElementById(status === 0 ? "ended-normally" : "ended-by-error");
+    document.getElementById("ended").replaceChildren(said.content.cloneNode(true));
     document.title = status === 0 ? "Fervolino (encerrado)" : "Fervolino (erro)";
   }
 

@@ -20,9 +20,10 @@ export const ABOUT = "Sobre";
 // The server, the engine and the policy's violation reports of one test file.
 export const world = { server: null, engine: null, reports: [] };
 
-export async function setUp() {
+// Options: those of the engine's launch (engines/index.mjs).
+export async function setUp(options = {}) {
   world.server = await serve(site, { reports: world.reports });
-  world.engine = await launch(engineName);
+  world.engine = await launch(engineName, options);
 }
 
 export async function tearDown() {
@@ -161,7 +162,7 @@ export async function waitForNoBox(page) {
 }
 
 export function ended(page) {
-  return page.evaluate(() => !document.getElementById("ended").hidden
+  return page.evaluate(() => document.getElementById("ended").textContent !== ""
     && document.querySelectorAll("#desktop > .window").length === 0);
 }
 
@@ -231,6 +232,6 @@ export async function exitByMenu(page) {
   assert.deepEqual(await waitForBox(page),
     { title: "Fervolino", text: "Obrigado por perder tempo com isso.", focused: "OK" });
   await page.press("Enter");
-  await page.waitFor(() => !document.getElementById("ended").hidden, { timeout: 5000 });
+  await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
   assert.equal(await ended(page), true);
 }

@@ -148,7 +148,7 @@ test("the lifecycle: the last window closed ends the program; Exit's box, then E
   await waitForBox(page);
   assert.equal((await windows(page)).length, 3, "a window went before the box was answered");
   await page.press("Enter");
-  await page.waitFor(() => !document.getElementById("ended").hidden, { timeout: 5000 });
+  await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
   assert.equal(await ended(page), true);
   // The link starts the program afresh.
   await clickText(page, "#ended a", "Começar");
@@ -327,7 +327,7 @@ test("a run-time error: one line in the console, a box, then a page that says th
       text: "Erro em tempo de execução:\nwindow Form1 has no control c11", focused: "OK" });
     assert.equal(await ended(page), false, "the page ended before the box was dismissed");
     await page.press("Enter");
-    await page.waitFor(() => !document.getElementById("ended").hidden, { timeout: 5000 });
+    await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
     assert.equal(await ended(page), true);
     assert.deepEqual(await page.evaluate(() => [document.title, document.getElementById("ended").innerText]),
       ["Fervolino (erro)", "O Fervolino parou por causa de um erro. Começar de novo"]);

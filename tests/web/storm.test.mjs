@@ -64,7 +64,7 @@ function state(page) {
       buttons: main ? [...main.querySelectorAll(".client button")].filter((b) => !b.hidden).length : 0,
       main: Boolean(main),
       boxes: document.querySelectorAll("[role=alertdialog]").length,
-      ended: !document.getElementById("ended").hidden,
+      ended: document.getElementById("ended").textContent !== "",
     };
   });
 }

@@ -4,7 +4,7 @@
 //
 // An engine:
 //   name, version                      which engine, and its browser's version
-//   can.{accessibility,touch,deviceScale,heap,preload,installability}
+//   can.{accessibility,bus,touch,deviceScale,heap,preload,installability}
 //                                      what its driver can do; `cannot(what)` says why not
 //   open(url, options) -> page         a fresh page, in a private profile of its own;
 //                                      options: width, height, scale, touch, preload (a
@@ -23,6 +23,8 @@
 //                                      origin where the driver hears them (elsewhere the page's
 //                                      policy refuses them, and says so)
 //   cdp(method, params)                Chromium's DevTools protocol, where can.accessibility
+//   throttle({ latency, download, upload })
+//                                      no cache, and a slow network (Chromium)
 import { launchPuppeteer } from "./puppeteer.mjs";
 import { launchWebDriver } from "./webdriver.mjs";
 
@@ -30,6 +32,8 @@ export const engineName = process.env.FERVOLINO_ENGINE || "chromium";
 
 const reasons = {
   accessibility: "only Chromium's driver reads the accessibility tree (DevTools protocol)",
+  bus: "this engine's browser is not on the Linux accessibility bus here (Chromium's tree is read "
+    + "through the DevTools protocol instead)",
   touch: "this engine's driver has no touch input",
   deviceScale: "this engine's driver cannot set the device's pixel ratio",
   heap: "only Chromium's driver forces a garbage collection and reads the JS heap",
@@ -37,8 +41,10 @@ const reasons = {
   installability: "only Chromium's driver asks whether a page is installable",
 };
 
-export async function launch(name = engineName) {
-  const engine = name === "webkit" ? await launchWebDriver() : await launchPuppeteer(name);
+// Options: screenReader, the browser on the Linux accessibility bus of the session that the
+// environment names (Firefox, WebKit).
+export async function launch(name = engineName, options = {}) {
+  const engine = name === "webkit" ? await launchWebDriver(options) : await launchPuppeteer(name, options);
   engine.cannot = (what) => (engine.can[what] ? false : `${engine.name}: ${reasons[what]}`);
   return engine;
 }

@@ -3,6 +3,7 @@
 import { execFileSync } from "node:child_process";
 import puppeteer from "puppeteer-core";
 import { chord, collectProblems, until } from "./index.mjs";
+import { startXvfb } from "./xvfb.mjs";
 
 export function findBrowser(name) {
   const variable = name === "firefox" ? "FIREFOX" : "CHROMIUM";
@@ -22,24 +23,37 @@ export function chromiumFlags() {
   return flags;
 }
 
-export async function launchPuppeteer(name) {
+export async function launchPuppeteer(name, { screenReader = false } = {}) {
   const firefox = name === "firefox";
   const options = { executablePath: findBrowser(name), headless: true, timeout: 30000 };
+  let xvfb = null;
   if (firefox) {
     options.browser = "firefox";
     // No update checks, telemetry or other traffic of the browser's own.
     options.extraPrefsFirefox = { "network.captive-portal-service.enabled": false,
       "app.update.enabled": false, "datareporting.policy.dataSubmissionEnabled": false };
+    if (screenReader) {
+      // On the accessibility bus, which only a browser with a display is on.
+      xvfb = await startXvfb();
+      options.headless = false;
+      options.env = { ...process.env, DISPLAY: xvfb.display, WAYLAND_DISPLAY: "", GNOME_ACCESSIBILITY: "1" };
+    }
   } else {
     options.args = chromiumFlags();
   }
-  const browser = await puppeteer.launch(options);
+  let browser;
+  try {
+    browser = await puppeteer.launch(options);
+  } catch (error) {
+    xvfb?.stop();
+    throw error;
+  }
   const version = await browser.version();
   return {
     name,
     version,
-    can: { accessibility: !firefox, touch: !firefox, deviceScale: true, heap: !firefox,
-      preload: true, installability: !firefox },
+    can: { accessibility: !firefox, bus: firefox && screenReader, touch: !firefox, deviceScale: true,
+      heap: !firefox, preload: true, installability: !firefox },
     async open(url, settings = {}) {
       // Each page in a profile of its own, so that no worker or cache of one test reaches the next;
       // or in the browser's own profile, which is not a private one.
@@ -50,7 +64,10 @@ export async function launchPuppeteer(name) {
       if (url) await wrapped.goto(url);
       return wrapped;
     },
-    close: () => browser.close(),
+    async close() {
+      await browser.close();
+      xvfb?.stop();
+    },
   };
 }
 
@@ -123,6 +140,13 @@ class PuppeteerPage {
 
   async screenshot() {
     return Buffer.from(await this.page.screenshot());
+  }
+
+  // A first visit over a slow network: no cache, and the network's round trip and bandwidth
+  // (latency in ms, download and upload in bytes a second).
+  async throttle({ latency, download, upload }) {
+    await this.page.setCacheEnabled(false);
+    await this.page.emulateNetworkConditions({ latency, download, upload });
   }
 
   async problems() {

@@ -6,6 +6,7 @@ import { existsSync } from "node:fs";
 import net from "node:net";
 import { Builder, Key } from "selenium-webdriver";
 import { chord, collectProblems, sleep, until } from "./index.mjs";
+import { startXvfb } from "./xvfb.mjs";
 
 const DRIVER = process.env.WEBKIT_WEBDRIVER || "/usr/bin/WebKitWebDriver";
 const MINIBROWSER = process.env.WEBKIT_MINIBROWSER
@@ -29,32 +30,18 @@ function freePort() {
   });
 }
 
-// An Xvfb of our own; its display number, once it is ready.
-async function startXvfb() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-    { stdio: ["ignore", "ignore", "ignore", "pipe"] });
-  const display = await new Promise((resolve, reject) => {
-    let text = "";
-    xvfb.stdio[3].on("data", (chunk) => {
-      text += chunk;
-      if (text.includes("\n")) resolve(`:${text.trim()}`);
-    });
-    xvfb.once("exit", () => reject(new Error("Xvfb did not start")));
-  });
-  return { xvfb, display };
-}
-
-export async function launchWebDriver() {
+export async function launchWebDriver({ screenReader = false } = {}) {
   if (!MINIBROWSER) throw new Error("WebKitGTK's MiniBrowser is not installed (webkit2gtk-driver)");
-  const { xvfb, display } = await startXvfb();
+  const xvfb = await startXvfb();
   const port = await freePort();
   // One session at a time: a page that a failed test left open gives way to the next.
   const server = spawn(DRIVER, [`--port=${port}`, "--replace-on-new-session"], {
-    stdio: "ignore", env: { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: "" } });
+    stdio: "ignore", env: { ...process.env, DISPLAY: xvfb.display, WAYLAND_DISPLAY: "",
+      ...(screenReader ? { GNOME_ACCESSIBILITY: "1" } : {}) } });
   const address = `http://127.0.0.1:${port}`;
   const stop = () => {
     server.kill();
-    xvfb.kill();
+    xvfb.stop();
   };
   try {
     await until(() => fetch(`${address}/status`).then((r) => r.ok, () => false),
@@ -79,8 +66,8 @@ export async function launchWebDriver() {
   return {
     name: "webkit",
     version,
-    can: { accessibility: false, touch: false, deviceScale: false, heap: false, preload: false,
-      installability: false },
+    can: { accessibility: false, bus: screenReader, touch: false, deviceScale: false, heap: false,
+      preload: false, installability: false },
     async open(url, { width = 1024, height = 768, scale = 1, touch = false, preload = null } = {}) {
       if (scale !== 1 || touch || preload) throw new Error("WebKit's driver cannot do that");
       const page = new WebDriverPage(await session());

@@ -1,0 +1,139 @@
+// End to end, as a screen reader reads the page on Linux: the browser of the engine that
+// FERVOLINO_ENGINE names (Firefox, WebKit) on the accessibility bus of a private D-Bus session, the
+// page read there as Orca reads it (bus.py), and played by the bus's own press action alone: the
+// whole chase with the focus following each press, the reward and About windows and the boxes as
+// dialogs, and the end of the program, and a run-time error, announced as a status.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import path from "node:path";
+import { serve } from "../../platform/web/serve.mjs";
+import { until } from "./engines/index.mjs";
+import { startReader, startSession } from "./bus.mjs";
+import {
+  ABOUT, MAIN, REWARD, buttonsShowing, layout, noProblems, setUp, site, tearDown, waitForMain, world,
+} from "./harness.mjs";
+
+const limit = { timeout: 120000 };
+let session = null;
+let reader = null;
+
+before(async () => {
+  session = await startSession();
+  await setUp({ screenReader: true });
+  if (world.engine.can.bus) reader = await startReader();
+});
+after(async () => {
+  reader?.close();
+  await tearDown();
+  session?.stop();
+});
+
+// Reads the page until `pick` finds what it looks for in it.
+function readUntil(what, pick, timeout = 15000) {
+  return until(async () => pick(await reader.read()), { timeout, what });
+}
+
+function windowOf(read, name) {
+  const found = read.windows.filter((w) => w.name === name);
+  return found.length === 1 ? found[0] : null;
+}
+
+// What a reader says of a window: its nodes' names and texts, each with its blanks and the breaks
+// between the lines that a label is drawn in as one blank.
+function said(win) {
+  return win.nodes.flatMap((node) => [node.name, node.text]).filter(Boolean)
+    .map((text) => text.replace(/\s+/g, " ").trim());
+}
+
+function photoButtons(win) {
+  return win.nodes.filter((n) => n.role === "push button" && /^Ver [Ff]oto$/.test(n.name) && n.showing);
+}
+
+// Presses a menu item of the main window through the bus: its title, then the item.
+async function choose(title, item) {
+  const bar = await readUntil(`the menu title ${title}`, (read) =>
+    windowOf(read, MAIN)?.nodes.find((n) => n.role === "menu item" && n.name === title));
+  await reader.act(bar.id);
+  const entry = await readUntil(`the menu item ${item}`, (read) => windowOf(read, MAIN)?.nodes
+    .find((n) => n.role === "menu item" && n.name.startsWith(item) && n.showing));
+  await reader.act(entry.id);
+}
+
+// Reads the box that is up, checks its text, and presses its OK through the bus.
+async function answerBox(text) {
+  const box = await readUntil("a box", (read) => windowOf(read, "Fervolino"));
+  assert.ok(said(box).some((line) => line === text), `the box reads ${JSON.stringify(said(box))}`);
+  const ok = box.nodes.find((n) => n.role === "push button" && n.name === "OK");
+  assert.ok(ok?.focused, "the box's OK does not have the focus");
+  await reader.act(ok.id);
+  await readUntil("the box gone", (read) => !windowOf(read, "Fervolino"));
+}
+
+// What a live region announces, as the bus heard it.
+function announced(text) {
+  return until(async () => (await reader.heard()).find((said) => said.text.startsWith(text)),
+    { timeout: 10000, what: `"${text}" announced` });
+}
+
+test("the whole chase, its windows and boxes, played through the accessibility bus", limit, async (t) => {
+  if (world.engine.cannot("bus")) return t.skip(world.engine.cannot("bus"));
+  const page = await world.engine.open(world.server.url);
+  t.after(() => page.close().catch(() => {}));
+  await waitForMain(page);
+  const main = await readUntil(`the dialog ${MAIN}`, (read) => windowOf(read, MAIN));
+  assert.ok(said(main).includes("Clique no botão abaixo para ver as fotos mais quentes que já foram feitas!!!!!"),
+    `the headline is not read: ${JSON.stringify(said(main))}`);
+
+  for (const [number, [name, column, row]] of layout.walk.entries()) {
+    const button = await readUntil(`one photo button, with the focus, before press ${number + 1}`, (read) => {
+      const buttons = photoButtons(windowOf(read, MAIN) || { nodes: [] });
+      return buttons.length === 1 && buttons[0].focused ? buttons[0] : null;
+    });
+    assert.equal(button.name, number === 0 ? "Ver Foto" : "Ver foto");
+    assert.deepEqual(await buttonsShowing(page), [[column, row]], `${name} is not alone in its cell`);
+    await reader.act(button.id);
+    if (number + 1 < layout.walk.length) {
+      await until(async () => JSON.stringify(await buttonsShowing(page)) !== JSON.stringify([[column, row]]),
+        { timeout: 5000, what: `the chase to move on after press ${number + 1}` });
+    }
+  }
+  const reward = await readUntil(`the dialog ${REWARD} with the focus`, (read) =>
+    windowOf(read, REWARD)?.focused && windowOf(read, REWARD));
+  assert.ok(said(reward).includes("Parabéns Trombilo!!!!"), `the reward reads ${JSON.stringify(said(reward))}`);
+  assert.ok(reward.nodes.some((n) => n.role === "image" && n.name.startsWith("Uma pimenta vermelha em chamas")),
+    "the reward's picture is not described");
+
+  await choose("Ajuda", "Sobre");
+  const about = await readUntil(`the dialog ${ABOUT} with the focus`, (read) =>
+    windowOf(read, ABOUT)?.focused && windowOf(read, ABOUT));
+  assert.ok(said(about).some((line) => line.includes("Programa feito inteiramente pela Equipe Fervolino.")),
+    `the credit is not read: ${JSON.stringify(said(about))}`);
+  assert.ok(about.nodes.some((n) => n.role === "image" && n.name.startsWith("Chuva na janela")),
+    "the About picture is not described");
+
+  await choose("Ajuda", "Help");
+  await answerBox("Clique nos botões ANTA!");
+  await readUntil("the focus back on the last photo button", (read) =>
+    photoButtons(windowOf(read, MAIN) || { nodes: [] }).some((n) => n.focused));
+
+  await choose("File", "Exit");
+  await answerBox("Obrigado por perder tempo com isso.");
+  assert.equal((await announced("Programa encerrado.")).live, "polite");
+  await noProblems(page);
+});
+
+test("a run-time error: its box read as a dialog, then the page's sentence announced", limit, async (t) => {
+  if (world.engine.cannot("bus")) return t.skip(world.engine.cannot("bus"));
+  const probe = await serve(process.env.FERVOLINO_PROBE || path.join(site, "..", "probe"), { reports: world.reports });
+  try {
+    const page = await world.engine.open(probe.url);
+    t.after(() => page.close().catch(() => {}));
+    const button = await readUntil("the probe's button", (read) =>
+      windowOf(read, "Sonda")?.nodes.find((n) => n.role === "push button" && n.name === "Esconder"));
+    await reader.act(button.id);
+    await answerBox("Erro em tempo de execução: window Form1 has no control c11");
+    assert.equal((await announced("O Fervolino parou por causa de um erro.")).live, "polite");
+  } finally {
+    await probe.stop();
+  }
+});
