@@ -13,6 +13,7 @@
 //   close()
 // A page:
 //   goto(url), reload(), close()
+//   openBeside(url) -> page             another page in the same profile, as a second tab
 //   evaluate(fn, ...args)              runs fn in the page and returns its (awaited) value
 //   waitFor(fn, { timeout }, ...args)  until fn in the page returns something truthy
 //   click(x, y), drag(x, y, dx, dy), tap(x, y)

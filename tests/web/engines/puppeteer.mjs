@@ -59,7 +59,7 @@ export async function launchPuppeteer(name, { screenReader = false } = {}) {
       // or in the browser's own profile, which is not a private one.
       const context = settings.ownProfile === false ? null : await browser.createBrowserContext();
       const page = context ? await context.newPage() : await browser.newPage();
-      const wrapped = new PuppeteerPage(page, context);
+      const wrapped = new PuppeteerPage(page, context, settings);
       await wrapped.configure(settings);
       if (url) await wrapped.goto(url);
       return wrapped;
@@ -72,9 +72,10 @@ export async function launchPuppeteer(name, { screenReader = false } = {}) {
 }
 
 class PuppeteerPage {
-  constructor(page, context) {
+  constructor(page, context, settings = {}) {
     this.page = page;
     this.context = context;
+    this.settings = settings;
     this.heard = [];
   }
 
@@ -102,6 +103,13 @@ class PuppeteerPage {
 
   async reload() {
     await this.page.reload({ waitUntil: "load" });
+  }
+
+  async openBeside(url) {
+    const beside = new PuppeteerPage(await this.page.browserContext().newPage(), null, this.settings);
+    await beside.configure(this.settings);
+    await beside.goto(url);
+    return beside;
   }
 
   evaluate(fn, ...args) {

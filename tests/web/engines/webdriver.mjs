@@ -30,19 +30,24 @@ function freePort() {
   });
 }
 
-export async function launchWebDriver({ screenReader = false } = {}) {
-  if (!MINIBROWSER) throw new Error("WebKitGTK's MiniBrowser is not installed (webkit2gtk-driver)");
-  const xvfb = await startXvfb();
+// Now and then MiniBrowser does not start when a session asks for it, and the session never comes:
+// such a session is given up after this long, and asked for again of a driver started afresh.
+const SESSION_SECONDS = 15;
+
+// A WebKitWebDriver server, in a process group of its own with the browsers that it starts.
+async function startDriver(env) {
   const port = await freePort();
   // One session at a time: a page that a failed test left open gives way to the next.
-  const server = spawn(DRIVER, [`--port=${port}`, "--replace-on-new-session"], {
-    stdio: "ignore", env: { ...process.env, DISPLAY: xvfb.display, WAYLAND_DISPLAY: "",
-      ...(screenReader ? { GNOME_ACCESSIBILITY: "1" } : {}) } });
-  const address = `http://127.0.0.1:${port}`;
+  const server = spawn(DRIVER, [`--port=${port}`, "--replace-on-new-session"],
+    { stdio: "ignore", detached: true, env });
   const stop = () => {
-    server.kill();
-    xvfb.stop();
+    try {
+      process.kill(-server.pid, "SIGKILL");
+    } catch {
+      // gone already
+    }
   };
+  const address = `http://127.0.0.1:${port}`;
   try {
     await until(() => fetch(`${address}/status`).then((r) => r.ok, () => false),
       { timeout: 10000, what: "WebKitWebDriver" });
@@ -50,10 +55,40 @@ export async function launchWebDriver({ screenReader = false } = {}) {
     stop();
     throw error;
   }
-  const session = () => new Builder().usingServer(address).withCapabilities({
-    browserName: "MiniBrowser",
-    "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
-  }).build();
+  return { address, stop };
+}
+
+export async function launchWebDriver({ screenReader = false } = {}) {
+  if (!MINIBROWSER) throw new Error("WebKitGTK's MiniBrowser is not installed (webkit2gtk-driver)");
+  const xvfb = await startXvfb();
+  const env = { ...process.env, DISPLAY: xvfb.display, WAYLAND_DISPLAY: "",
+    ...(screenReader ? { GNOME_ACCESSIBILITY: "1" } : {}) };
+  const drivers = [];
+  const stop = () => {
+    for (const driver of drivers) driver.stop();
+    xvfb.stop();
+  };
+  try {
+    drivers.push(await startDriver(env));
+  } catch (error) {
+    xvfb.stop();
+    throw error;
+  }
+  const session = async () => {
+    for (let attempt = 1; ; attempt++) {
+      const asked = new Builder().usingServer(drivers[drivers.length - 1].address).withCapabilities({
+        browserName: "MiniBrowser",
+        "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
+      }).build();
+      const started = await Promise.race([asked, sleep(SESSION_SECONDS * 1000).then(() => null)]);
+      if (started) return started;
+      asked.catch(() => {});
+      if (attempt === 2) throw new Error(`MiniBrowser did not start in ${SESSION_SECONDS} s, twice`);
+      // The pages of the driver before stay with it.
+      console.error(`# WebKit: MiniBrowser did not start in ${SESSION_SECONDS} s; asked again of a new driver`);
+      drivers.push(await startDriver(env));
+    }
+  };
   let version = "WebKitGTK";
   try {
     const first = await session();
@@ -86,8 +121,38 @@ export async function launchWebDriver({ screenReader = false } = {}) {
 const prelude = `(${collectProblems})();`;
 
 class WebDriverPage {
-  constructor(driver) {
+  // A page is a window of a session, which may have another page beside it: each call goes to its
+  // own window.
+  constructor(driver, handle = null) {
     this.driver = driver;
+    this.handle = handle;
+    for (const name of ["resize", "goto", "reload", "evaluate", "click", "drag", "press",
+      "screenshot", "problems"]) {
+      const call = this[name].bind(this);
+      this[name] = async (...args) => {
+        await this.toMyWindow();
+        return call(...args);
+      };
+    }
+  }
+
+  async toMyWindow() {
+    if (this.handle === null) {
+      this.handle = await this.driver.getWindowHandle();
+      return;
+    }
+    // The session's window may be one that was closed.
+    const current = await this.driver.getWindowHandle().catch(() => null);
+    if (current !== this.handle) await this.driver.switchTo().window(this.handle);
+  }
+
+  async openBeside(url) {
+    await this.toMyWindow();
+    await this.driver.switchTo().newWindow("tab");
+    const beside = new WebDriverPage(this.driver, await this.driver.getWindowHandle());
+    beside.beside = true;
+    await beside.goto(url);
+    return beside;
   }
 
   // The viewport, not the window, takes the size asked for.
@@ -157,6 +222,11 @@ class WebDriverPage {
   }
 
   async close() {
-    await this.driver.quit();
+    if (this.beside) {
+      await this.toMyWindow();
+      await this.driver.close();
+    } else {
+      await this.driver.quit();
+    }
   }
 }
