@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -176,15 +176,21 @@ int toPixels(int twips, double dpi)
 std::vector<std::size_t> stackingOrder(const WindowDescription &window)
 {
     const auto &controls = window.controls;
-    std::vector<std::size_t> order(controls.size());
-    std::iota(order.begin(), order.end(), std::size_t {0});
     const auto rank = [&](std::size_t i) {
         const Control &control = controls[i];
         const int group = control.kind == Kind::Label ? 2 : control.tabIndex < 0 ? 1 : 0;
         return std::pair {group, control.tabIndex};
     };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    // Each control goes after those of its rank that came before it. A window has a few dozen
+    // controls, and the web page carries every byte of a general sort.
+    std::vector<std::size_t> order;
+    order.reserve(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        auto at = order.end();
+        while (at != order.begin() && rank(i) < rank(*std::prev(at)))
+            --at;
+        order.insert(at, i);
+    }
     return order;
 }
 
@@ -324,11 +330,11 @@ void end()
 
 void runtimeError(std::string_view what)
 {
-    std::fprintf(stderr, "fervolino: run-time error: %.*s\n", int(what.size()), what.data());
+    std::fputs(("fervolino: run-time error: " + named(what) + "\n").c_str(), stderr);
     std::fflush(stderr);
     if (state != nullptr)
         state->ending = true;
-    platform::errorBox(identity::title, std::string("Erro em tempo de execução:\n") + named(what));
+    platform::errorBox(identity::title, named(errorHeading) + "\n" + named(what));
     platform::exit(1);
 }
 

@@ -191,7 +191,8 @@ void msgBox(std::string_view prompt);
 [[noreturn]] void end();
 
 // A failed call into the platform: says what failed, on stderr and, where a display exists, in a
-// message box, then ends the program with status 1.
+// message box under this heading, then ends the program with status 1.
+inline constexpr std::string_view errorHeading = "Erro em tempo de execução:";
 [[noreturn]] void runtimeError(std::string_view what);
 
 } // namespace forms

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
+#include <string_view>
 
 namespace forms {
 struct WindowDescription;
@@ -17,3 +19,6 @@ inline constexpr std::size_t WindowCount = 3;
 
 // The descriptions of the three windows, indexed by Window.
 extern const std::array<const forms::WindowDescription *, WindowCount> windowTable;
+// What the program's message boxes say, beside what its windows show: for the build, which keeps
+// in the faces that the web page carries every character that the program shows.
+extern const std::span<const std::string_view> boxPrompts;

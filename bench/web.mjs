@@ -1,7 +1,8 @@
 // The web page's weight and start against a static page that draws the same main window without
 // WebAssembly (bench/web/index.html), in the same headless Chromium, alternated in one run: the
-// time from navigation to the headline painted (Element Timing), and whether any timer or
-// animation frame runs while the page sits idle; and the page's Lighthouse scores.
+// time from navigation to the headline painted (Element Timing), on loopback and on a phone's slow
+// network, and whether any timer or animation frame runs while the page sits idle; and the page's
+// Lighthouse scores.
 // Usage: node bench/web.mjs SITE FONTS [RUNS]
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
@@ -27,8 +28,15 @@ function weight(folder, names = readdirSync(folder)) {
   return names.reduce((sum, file) =>
     sum + gzipSync(readFileSync(path.join(folder, file)), { level: 9 }).length, 0);
 }
-// What the page loads before it shows its main window; the worker fetches the rest afterwards.
-const startFiles = ["index.html", "fervolino.css", "start.js", "fervolino.js", "fervolino.wasm"];
+// What the page loads before it shows its main window, as the page names it: itself, its style,
+// its scripts and what it preloads (the WebAssembly, the faces, the icon), and the WebAssembly
+// that its start script asks for; the worker fetches the rest afterwards.
+function startFiles(folder) {
+  const page = readFileSync(path.join(folder, "index.html"), "utf8");
+  const named = [...page.matchAll(/<(?:link rel="(?:stylesheet|preload)" href|script src)="([^"]+)"|data-wasm="([^"]+)"/g)]
+    .map((match) => match[1] || match[2]);
+  return ["index.html", ...new Set(named)];
+}
 
 // Counts the timers and animation frames that the page asks for, from its very start.
 const countCalls = () => {
@@ -60,8 +68,35 @@ async function measure(engine, url, idle) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// A first visit from a phone: Lighthouse's "slow 4G" network (150 ms round trip, 1.6 Mbit/s down,
+// 750 kbit/s up), no cache, every file gzipped as hosts send it; the time from navigation to the
+// headline painted, and the bytes on the wire (headers and bodies) of what had come by then.
+const slow4g = { latency: 150, download: 1.6e6 / 8, upload: 750e3 / 8 };
+const SLOW_VISITS = 9;
+
+async function firstVisit(engine, url) {
+  const page = await engine.open(null, { width: 412, height: 823 });
+  await page.throttle(slow4g);
+  await page.goto(url);
+  const visit = await page.evaluate(() => new Promise((resolve) => {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        if (entry.identifier !== "window0-label24") continue;
+        const painted = entry.renderTime || entry.loadTime;
+        const arrived = [...performance.getEntriesByType("navigation"),
+          ...performance.getEntriesByType("resource")].filter((r) => r.responseEnd <= painted);
+        resolve({ painted, bytes: arrived.reduce((sum, r) => sum + r.transferSize, 0) });
+      }
+    }).observe({ type: "element", buffered: true });
+  }));
+  await page.close();
+  return visit;
+}
+
 const program = await serve(site);
 const baseline = await serve(baselineFolder);
+const zippedProgram = await serve(site, { gzip: true });
+const zippedBaseline = await serve(baselineFolder, { gzip: true });
 const engine = await launch("chromium");
 try {
   const times = { fervolino: [], baseline: [] };
@@ -75,9 +110,21 @@ try {
   console.log(`${runs} runs each, alternating, in ${engine.version}`);
   console.log(`navigation to the main window painted (median): fervolino ${f.toFixed(1)} ms, ` +
     `baseline ${b.toFixed(1)} ms, ratio ${(f / b).toFixed(2)}`);
-  console.log(`page weight, gzip, loaded at start: fervolino ${(weight(site, startFiles) / 1000).toFixed(1)} KB, ` +
+  console.log(`page weight, gzip, loaded at start: fervolino ${(weight(site, startFiles(site)) / 1000).toFixed(1)} KB, ` +
     `baseline ${(weight(baselineFolder) / 1000).toFixed(1)} KB; the whole folder ${(weight(site) / 1000).toFixed(1)} KB`);
   console.log(`idle for 2 s: ${idle} timers or animation frames asked for`);
+
+  const visits = { fervolino: [], baseline: [] };
+  for (let run = 0; run < SLOW_VISITS; run++) {
+    const order = [["fervolino", zippedProgram.url], ["baseline", zippedBaseline.url]];
+    if (run % 2) order.reverse();
+    for (const [name, url] of order) visits[name].push(await firstVisit(engine, url));
+  }
+  const [sf, sb] = ["fervolino", "baseline"].map((name) => median(visits[name].map((v) => v.painted)));
+  const [wf, wb] = ["fervolino", "baseline"].map((name) => median(visits[name].map((v) => v.bytes)) / 1000);
+  console.log(`first visit on slow 4G, gzip, no cache (median of ${SLOW_VISITS} each, alternating): ` +
+    `fervolino ${sf.toFixed(0)} ms, baseline ${sb.toFixed(0)} ms, ratio ${(sf / sb).toFixed(2)}; ` +
+    `on the wire before the headline painted: fervolino ${wf.toFixed(1)} KB, baseline ${wb.toFixed(1)} KB`);
   // Lighthouse, on the folder as served with its security headers.
   for (const preset of ["mobile", "desktop"]) {
     const { scores, version } = await audit(program.url, preset);
@@ -87,5 +134,7 @@ try {
   await engine.close();
   await program.stop();
   await baseline.stop();
+  await zippedProgram.stop();
+  await zippedBaseline.stop();
   rmSync(baselineFolder, { recursive: true, force: true });
 }

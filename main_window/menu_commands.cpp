@@ -6,13 +6,13 @@ namespace menu_commands {
 
 void ExitItem_Click()
 {
-    forms::msgBox("Obrigado por perder tempo com isso.");
+    forms::msgBox(exitPrompt);
     forms::end();
 }
 
 void HelpItem_Click()
 {
-    forms::msgBox("Clique nos botões ANTA!");
+    forms::msgBox(helpPrompt);
 }
 
 void SobreItem_Click()

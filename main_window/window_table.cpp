@@ -3,6 +3,7 @@
 #include "app/window_table.h"
 
 #include "main_window/form1.h"
+#include "main_window/menu_commands.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 
@@ -11,3 +12,5 @@ const std::array<const forms::WindowDescription *, WindowCount> windowTable = {
         &form2::description,
         &form3::description,
 };
+
+const std::span<const std::string_view> boxPrompts = menu_commands::prompts;

@@ -64,6 +64,7 @@ private slots:
     void opaqueIconsKeepTheSignInTheSafeZone();
     void rewardPictureIsABaselineJpeg();
     void aboutPictureIsAGif89aWith256Colours();
+    void aboutPictureIsAsCompressedAsItsLzwAllows();
     void generatorDrawsTheSameBytes();
 };
 
@@ -260,6 +261,76 @@ void Pictures::aboutPictureIsAGif89aWith256Colours()
         for (int x = 0; x < image.width(); ++x)
             colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() > 128 && colours.size() <= 256);
+}
+
+// The About picture's image data, read as a decoder reads it: its codes grow from 9 to 12 bits, and
+// a clear code comes only once the dictionary holds all of its 4,096 codes. What else the file
+// holds, to its described size, are comments, which a decoder passes over.
+void Pictures::aboutPictureIsAsCompressedAsItsLzwAllows()
+{
+    const QByteArray gif = resource(":/resources/about.gif");
+    qsizetype at = 13 + 3 * 256;
+    QByteArray codes;
+    int minimum = 0;
+    while (at < gif.size() && uchar(gif[at]) != 0x3B) {
+        const uchar kind = uchar(gif[at]);
+        QVERIFY(kind == 0x21 || kind == 0x2C);
+        at += kind == 0x21 ? 2 : 10;
+        if (kind == 0x2C)
+            minimum = uchar(gif[at++]);
+        for (uchar length = uchar(gif[at]); length != 0; length = uchar(gif[at])) {
+            if (kind == 0x2C)
+                codes += gif.mid(at + 1, length);
+            at += 1 + length;
+        }
+        ++at;
+    }
+    QCOMPARE(minimum, 8);
+    const int clear = 1 << minimum, end = clear + 1;
+    int width = minimum + 1, next = end + 1, widest = width, clears = 0, previous = -1;
+    std::vector<int> lengths(4096, 1);
+    long pixels = 0;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (qsizetype byte = 0;;) {
+        while (held < width && byte < codes.size()) {
+            bits |= std::uint32_t(uchar(codes[byte++])) << held;
+            held += 8;
+        }
+        QVERIFY2(held >= width, "the image data ends without an end code");
+        const int code = int(bits & ((1u << width) - 1));
+        bits >>= width;
+        held -= width;
+        if (code == end)
+            break;
+        if (code == clear) {
+            QVERIFY2(previous == -1 || next == 4096,
+                     qPrintable(QString("a clear code with %1 codes in the dictionary").arg(next)));
+            ++clears;
+            width = minimum + 1;
+            next = end + 1;
+            previous = -1;
+            continue;
+        }
+        QVERIFY(code <= next);
+        const int length
+                = code < next ? lengths[std::size_t(code)] : lengths[std::size_t(previous)] + 1;
+        pixels += length;
+        if (previous != -1 && next < 4096) {
+            lengths[std::size_t(next)] = lengths[std::size_t(previous)] + 1;
+            ++next;
+            if (next == (1 << width) && width < 12)
+                ++width;
+        }
+        widest = std::max(widest, width);
+        previous = code;
+    }
+    QCOMPARE(pixels, 226L * 400L);
+    QCOMPARE(widest, 12);
+    QVERIFY(clears > 1);
+    qInfo("image data: %lld bytes, its dictionary filled and cleared %d times; the rest of the "
+          "file: %lld bytes",
+          codes.size(), clears - 1, gif.size() - codes.size());
 }
 
 void Pictures::generatorDrawsTheSameBytes()

@@ -1,25 +1,22 @@
-// The program in a page: its files handed to the page, the events that the page delivers, and
-// the end of the program.
+// The program in a page: the faces and pictures that it asks the page for, the events that the page
+// delivers, and the end of the program.
 #include "app/identity.h"
 #include "app/platform.h"
-#include "embedded.h"
 #include "fonts.h"
+#include "texts.h"
 #include "window.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
-
 #include <string>
 
 // clang-format off
-EM_JS(void, fervolino_file, (const char *name, int nameLength, const unsigned char *bytes,
-                             int size), {
-    Fervolino.file(UTF8ToString(name, nameLength), bytes, size);
+EM_JS(int, fervolino_has, (const char *name, int nameLength), {
+    return Fervolino.has(UTF8ToString(name, nameLength)) ? 1 : 0;
 });
-EM_JS(void, fervolino_font, (const char *family, int familyLength, int weight,
-                             const unsigned char *bytes, int size), {
-    Fervolino.font(UTF8ToString(family, familyLength), weight, bytes, size);
+EM_JS(void, fervolino_font, (const char *family, int familyLength, int weight, const char *file,
+                             int fileLength), {
+    Fervolino.font(UTF8ToString(family, familyLength), weight, UTF8ToString(file, fileLength));
 });
 EM_ASYNC_JS(void, fervolino_fonts_loaded, (), { await Fervolino.fontsLoaded(); });
 EM_JS(void, fervolino_ended, (int status), { Fervolino.ended(status); });
@@ -29,12 +26,18 @@ EM_ASYNC_JS(void, fervolino_halt, (), { await new Promise(function () {}); });
 
 namespace {
 
-enum class Event { Click = 0, MenuItem = 1, Closed = 2 };
+enum class Event { Click = 0, MenuItem = 1, Closed = 2, PictureFailed = 3 };
+
+bool pageHas(std::string_view name)
+{
+    return fervolino_has(name.data(), static_cast<int>(name.size())) != 0;
+}
 
 } // namespace
 
 // The page's one way into the program: the user clicked control `index` of a window, chose its
-// menu entry `index`, or closed it. Only numbers cross, so nothing of the page is held here.
+// menu entry `index`, or closed it; or the picture of control `index` could not be had. Only
+// numbers cross, so nothing of the page is held here.
 extern "C" EMSCRIPTEN_KEEPALIVE void fervolino_event(int which, int event, int index)
 {
     const auto window = static_cast<Window>(which);
@@ -42,10 +45,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fervolino_event(int which, int event, int i
     if (live == nullptr || index < 0)
         return;
     const auto at = static_cast<std::size_t>(index);
+    const auto &controls = live->description.controls;
     switch (static_cast<Event>(event)) {
     case Event::Click:
-        if (at < live->description.controls.size())
-            forms::clicked(window, live->description.controls[at].name);
+        if (at < controls.size())
+            forms::clicked(window, controls[at].name);
         break;
     case Event::MenuItem:
         if (at < live->description.menu.size())
@@ -55,6 +59,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fervolino_event(int which, int event, int i
         forms::closed(window);
         delete live;
         break;
+    case Event::PictureFailed:
+        if (at < controls.size())
+            forms::runtimeError(web::pictureNotLoaded(controls[at].style.picture));
+        break;
     }
 }
 
@@ -62,17 +70,9 @@ namespace platform {
 
 void start(int &, char **)
 {
-    for (const web::Embedded &entry : web::embedded) {
-        const auto font
-                = std::find_if(web::shippedFonts.begin(), web::shippedFonts.end(),
-                               [&](const web::ShippedFont &f) { return f.file == entry.name; });
-        if (font != web::shippedFonts.end())
-            fervolino_font(font->family.data(), int(font->family.size()), font->weight,
-                           entry.bytes.data(), int(entry.bytes.size()));
-        else
-            fervolino_file(entry.name.data(), int(entry.name.size()), entry.bytes.data(),
-                           int(entry.bytes.size()));
-    }
+    for (const web::ShippedFont &font : web::shippedFonts)
+        fervolino_font(font.family.data(), int(font.family.size()), font.weight, font.file.data(),
+                       int(font.file.size()));
     // The labels' lines are measured in these faces, so the windows wait for them.
     fervolino_fonts_loaded();
 }
@@ -82,13 +82,13 @@ void stop() { }
 
 bool hasPicture(std::string_view name)
 {
-    return !web::file(name).empty();
+    return pageHas(name);
 }
 
 void prepare()
 {
-    if (web::file(identity::icon).empty())
-        forms::runtimeError("cannot decode the application icon " + std::string(identity::icon));
+    if (!pageHas(identity::icon))
+        forms::runtimeError("the page has no application icon " + std::string(identity::icon));
 }
 
 int run()

@@ -7,12 +7,13 @@ var Fervolino = (function () {
   "use strict";
 
   const Kind = { CommandButton: 0, Label: 1, PictureBox: 2, Image: 3 };
-  const Event = { Click: 0, MenuItem: 1, Closed: 2 };
+  const Event = { Click: 0, MenuItem: 1, Closed: 2, PictureFailed: 3 };
   const DefaultColour = -1;
   const cascade = 28; // how far each new window opens from the one before, as window managers do
 
   const windows = new Map(); // window number -> its parts
-  const pictures = new Map(); // picture name -> its bytes, then its object URL once first shown
+  // The files that the program asks for by name, its faces and pictures: name -> address.
+  const files = Module.pageFiles || {};
   let top = 0; // the highest stacking order given so far
   let opened = 0; // windows opened besides the main window, for cascading
   let boxUp = false;
@@ -113,7 +114,7 @@ var Fervolino = (function () {
     win.element.hidden = true;
     const bar = element("header", "titlebar", win.element);
     const icon = element("img", "icon", bar);
-    icon.src = pictureUrl("fervolino.ico");
+    icon.src = files["fervolino.ico"];
     icon.alt = "";
     const name = element("span", "caption", bar);
     name.id = `window${which}-title`;
@@ -186,7 +187,11 @@ var Fervolino = (function () {
     } else {
       made = element("div", "control picture", win.client);
       const image = element("img", null, made);
-      image.src = pictureUrl(picture);
+      // A picture that cannot be had is never a silent empty frame: the program hears of it.
+      image.addEventListener("error", () => {
+        if (windows.get(which) === win) failed(which, index);
+      });
+      image.src = files[picture];
       image.alt = description;
       image.draggable = false;
       if (kind === Kind.Image && stretch) image.classList.add("stretched");
@@ -403,6 +408,30 @@ var Fervolino = (function () {
     }
     raise(win);
     focusWindow(win);
+    if (which === 0) keepPictures();
+  }
+
+  // Once the main window is up, the page fetches the pictures that its other windows show and
+  // keeps them, so that those windows open with them at once, whatever becomes of the network, or
+  // of the worker's cache when a new build replaces it; then it says that it has started.
+  let kept = null;
+  function keepPictures() {
+    if (kept) return;
+    kept = Object.entries(files).filter(([name]) => /\.(jpg|gif|ico|png)$/.test(name)).map(([, url]) => {
+      const image = new Image();
+      image.src = url;
+      return image;
+    });
+    Promise.all(kept.map((image) => image.decode().catch(() => null))).then(() =>
+      document.dispatchEvent(new CustomEvent("fervolino:started")));
+  }
+
+  // The program hears of a picture that could not be had; while a box is up, once it is gone.
+  const failures = [];
+  function failed(which, index) {
+    if (over) return;
+    if (boxUp) failures.push([which, index]);
+    else Module._fervolino_event(which, Event.PictureFailed, index);
   }
 
   function visible(which, index, shown) {
@@ -468,13 +497,15 @@ var Fervolino = (function () {
       message.textContent = text;
       const ok = element("button", "button ok", body);
       ok.type = "button";
-      ok.textContent = "OK";
+      ok.append(document.getElementById("box-ok").content.cloneNode(true));
       const dismiss = () => {
         shield.remove();
         document.removeEventListener("keydown", keys, true);
         boxUp = false;
         if (before && before.isConnected) before.focus({ preventScroll: true });
         resolve();
+        // Once the handler that put the box up has gone on.
+        if (failures.length) setTimeout(() => failed(...failures.shift()), 0);
       };
       const keys = (event) => {
         if (event.key === "Enter" || event.key === "Escape") {
@@ -507,15 +538,14 @@ var Fervolino = (function () {
     document.title = status === 0 ? "Fervolino (encerrado)" : "Fervolino (erro)";
   }
 
-  // A picture built into the program, at `at` in its memory, which lasts as long as the program.
-  function file(name, at, size) {
-    pictures.set(name, () => HEAPU8.slice(at, at + size));
-    if (name === "fervolino.ico") document.getElementById("icon").href = pictureUrl(name);
+  // Whether the page has a file of this name for the program.
+  function has(name) {
+    return Object.prototype.hasOwnProperty.call(files, name);
   }
 
   const fontsLoading = [];
-  function font(family, weight, at, size) {
-    const face = new FontFace(family, HEAPU8.slice(at, at + size).buffer, { weight: String(weight) });
+  function font(family, weight, name) {
+    const face = new FontFace(family, `url("${files[name]}")`, { weight: String(weight) });
     document.fonts.add(face);
     // A face that does not load leaves its text to the next face of the list.
     fontsLoading.push(face.load().catch(() => null));
@@ -535,16 +565,6 @@ var Fervolino = (function () {
     return measurer.measureText(text).width;
   }
 
-  function pictureUrl(name) {
-    let picture = pictures.get(name);
-    if (typeof picture !== "string") {
-      const type = { ico: "image/x-icon", jpg: "image/jpeg", gif: "image/gif" }[name.split(".").pop()];
-      picture = URL.createObjectURL(new Blob([picture()], { type }));
-      pictures.set(name, picture);
-    }
-    return picture;
-  }
-
   // A desktop narrower than the main window scales down to fit, keeping every proportion.
   function fit() {
     const main = windows.get(0);
@@ -559,7 +579,7 @@ var Fervolino = (function () {
   window.addEventListener("resize", fit);
 
   return {
-    build, control, menu, present, visible, focused, focus, destroy, box, ended, file, font,
+    build, control, menu, present, visible, focused, focus, destroy, box, ended, has, font,
     fontsLoaded, measure,
   };
 })();

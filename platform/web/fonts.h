@@ -1,6 +1,9 @@
 // The faces that the page carries, in place of the stand-ins that a desktop takes from its
-// system: each renamed (see fonts.py), in one file built into the program.
+// system: each renamed, and each holding just the characters that the program shows in it
+// (fonts.py), in a file of the page's folder.
 #pragma once
+
+#include "app/forms.h"
 
 #include <array>
 #include <string_view>
@@ -20,5 +23,20 @@ inline constexpr std::array<ShippedFont, 3> shippedFonts = {{
         {"sans-regular.woff2", "Fervolino Sans", 400, "Liberation Sans"},
         {"sans-bold.woff2", "Fervolino Sans", 700, "Liberation Sans"},
 }};
+
+// The shipped family that stands in for a face that the descriptions name, or none. A page cannot
+// ask which faces a system has, so it names the face of the description, then this one, whose
+// measures the layout was checked with.
+constexpr std::string_view shippedFamily(std::string_view face)
+{
+    for (const forms::FaceStandIns &candidates : forms::faceStandIns) {
+        if (candidates.face != face)
+            continue;
+        for (const ShippedFont &shipped : shippedFonts)
+            if (shipped.standsFor == candidates.standIns.back())
+                return shipped.family;
+    }
+    return {};
+}
 
 } // namespace web

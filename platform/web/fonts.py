@@ -1,25 +1,60 @@
 #!/usr/bin/env python3
-"""Makes the web fonts that the page carries: Latin-1 subsets of the Liberation faces that stand
-in for the faces that the windows name, as WOFF2. A subset is a modified font, and the Liberation
-licence asks that a modified version carry neither the Liberation name nor Red Hat's marks, so
-each subset is renamed "Fervolino Sans" or "Fervolino Sans Narrow".
-Usage: fonts.py FONT-FOLDER OUTPUT-FOLDER"""
+"""Makes the web fonts that the page carries, as WOFF2: the Liberation faces that stand in for the
+faces that the windows name, each subset to just the characters that the program shows in it.
+TEXTS, written by the program's texts tool (texts.cpp), gives the faces and every text of the
+program with the face it is drawn in; the page gives the sentences and labels that it shows itself,
+its templates among them. A subset is a modified font, and the Liberation licence asks that a modified version carry
+neither the Liberation name nor Red Hat's marks, so each face is renamed as TEXTS says.
+Usage: fonts.py FONT-FOLDER TEXTS OUTPUT-FOLDER PAGE..."""
 
+import json
 import os
 import sys
+from html.parser import HTMLParser
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-# (source file, new family, style, output file)
-FONTS = [
-    ("LiberationSansNarrow-Bold.ttf", "Fervolino Sans Narrow", "Bold", "sans-narrow-bold.woff2"),
-    ("LiberationSans-Regular.ttf", "Fervolino Sans", "Regular", "sans-regular.woff2"),
-    ("LiberationSans-Bold.ttf", "Fervolino Sans", "Bold", "sans-bold.woff2"),
-]
+NOTICE = ("Derived from Liberation 1.07 (Copyright (C) 2007 Red Hat, Inc.): subset to the "
+          "characters that the program shows, and renamed. GNU GPL v2 with the font exception.")
 
-NOTICE = ("Derived from Liberation 1.07 (Copyright (C) 2007 Red Hat, Inc.): subset to Latin-1 "
-          "and renamed. GNU GPL v2 with the font exception.")
+# Where the page's own look (fervolino.css) draws a text: title bars bold, menus, boxes and the
+# page's sentences regular. A run-time error's box, which names whatever failed, is drawn in the
+# system's own sans-serif, which has every character: no face of the page's carries it.
+LOOK = {"title": ("Fervolino Sans", 700), "menu": ("Fervolino Sans", 400),
+        "box": ("Fervolino Sans", 400), "page": ("Fervolino Sans", 400), "error": None}
+# Drawn by the style itself: the close box's cross, in the title bars' face.
+STYLE_TEXTS = [("title", "\u00d7")]
+
+
+class Text(HTMLParser):
+    """The text of a page, templates included, that the page shows."""
+
+    def __init__(self):
+        super().__init__()
+        self.parts, self.hidden = [], 0
+
+    def handle_starttag(self, tag, attributes):
+        self.hidden += tag in ("title", "script", "style")
+
+    def handle_endtag(self, tag):
+        self.hidden -= tag in ("title", "script", "style")
+
+    def handle_data(self, data):
+        if not self.hidden:
+            self.parts.append(data)
+
+
+def page_texts(path):
+    parser = Text()
+    with open(path, encoding="utf-8") as file:
+        parser.feed(file.read())
+    return parser.parts
+
+
+def source_file(stands_for, weight):
+    """The Liberation file of a face: "Liberation Sans Narrow", 700 -> LiberationSansNarrow-Bold.ttf."""
+    return stands_for.replace(" ", "") + ("-Bold" if weight >= 600 else "-Regular") + ".ttf"
 
 
 def rename(font, family, style):
@@ -34,7 +69,34 @@ def rename(font, family, style):
         names.setName(text, name_id, 1, 0, 0)
 
 
-def main(source, output):
+def main(source, texts_path, output, page_files):
+    faces, shown = [], []
+    with open(texts_path, encoding="utf-8") as file:
+        for line in file:
+            entry = json.loads(line)
+            if "face" in entry:
+                faces.append(entry["face"])
+            elif "where" in entry:
+                if LOOK[entry["where"]] is not None:
+                    shown.append((LOOK[entry["where"]], entry["text"]))
+            else:
+                shown.append(((entry["family"], entry["weight"]), entry["text"]))
+    shown += [(LOOK[where], text) for where, text in STYLE_TEXTS]
+    for path in page_files:
+        shown += [(LOOK["page"], text) for text in page_texts(path)]
+
+    def face_of(family, weight):
+        bold = weight >= 600
+        for face in faces:
+            if face["family"] == family and (face["weight"] >= 600) == bold:
+                return face
+        sys.exit(f"fonts.py: no face {family} {weight} is shipped")
+
+    characters = {face["file"]: {" "} for face in faces}
+    for (family, weight), text in shown:
+        characters[face_of(family, weight)["file"]].update(
+            c for c in text if c.isprintable() or c == "\u00a0")
+
     os.makedirs(output, exist_ok=True)
     options = subset.Options()
     options.flavor = "woff2"
@@ -43,15 +105,23 @@ def main(source, output):
     options.notdef_outline = True
     # Hinting is for small sizes on old rasterisers; browsers draw these faces well without it.
     options.hinting = False
-    for file, family, style, out in FONTS:
-        font = TTFont(os.path.join(source, file))
+    for face in faces:
+        path = os.path.join(source, source_file(face["standsFor"], face["weight"]))
+        font = TTFont(path)
+        wanted = characters[face["file"]]
+        lacking = sorted(c for c in wanted if ord(c) not in font.getBestCmap())
+        if lacking:
+            sys.exit(f"fonts.py: {os.path.basename(path)} has no {' '.join(lacking)}")
         subsetter = subset.Subsetter(options)
-        subsetter.populate(unicodes=range(0x20, 0x100))
+        subsetter.populate(unicodes=sorted(ord(c) for c in wanted))
         subsetter.subset(font)
-        rename(font, family, style)
+        rename(font, face["family"], "Bold" if face["weight"] >= 600 else "Regular")
         font.flavor = "woff2"
-        font.save(os.path.join(output, out))
+        font.save(os.path.join(output, face["file"]))
+        print(f"{face['file']}: {len(wanted)} characters")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    if len(sys.argv) < 4:
+        sys.exit("usage: fonts.py FONT-FOLDER TEXTS OUTPUT-FOLDER PAGE...")
+    main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:])

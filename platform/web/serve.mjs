@@ -1,11 +1,12 @@
 // Serves the page's folder on loopback as a careful host does: every file with its type and the
-// security headers of _headers, nothing from outside the folder.
+// headers that the folder's _headers gives it, nothing from outside the folder.
 // Usage: node platform/web/serve.mjs FOLDER [PORT]
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -16,27 +17,58 @@ export const types = {
   ".wasm": "application/wasm",
   ".webmanifest": "application/manifest+json",
   ".png": "image/png",
+  ".jpg": "image/jpeg",
+  ".gif": "image/gif",
+  ".ico": "image/x-icon",
   ".woff2": "font/woff2",
   ".txt": "text/plain; charset=utf-8",
 };
 
-// The headers of _headers, for every path: { name: value }.
-export function securityHeaders() {
+// The rules of the folder's _headers, or, for a folder without one, of the page's own template:
+// [{ path, headers: { name: value } }].
+export function headerRules(folder) {
+  const own = path.join(folder, "_headers");
+  const text = readFileSync(existsSync(own) ? own : path.join(here, "_headers"), "utf8");
+  const rules = [];
+  for (const line of text.split("\n")) {
+    if (line.startsWith("#") || !line.trim()) continue;
+    const header = /^\s+([A-Za-z-]+):\s*(.+)$/.exec(line);
+    if (header) rules[rules.length - 1].headers[header[1]] = header[2].trim();
+    else rules.push({ path: line.trim(), headers: {} });
+  }
+  return rules;
+}
+
+// The headers of a path: those of every rule that matches it, in order. A rule's path is the path
+// itself, or ends in * for every path that begins with what comes before it.
+export function headersFor(rules, pathname) {
   const headers = {};
-  for (const line of readFileSync(path.join(here, "_headers"), "utf8").split("\n")) {
-    const match = /^\s+([A-Za-z-]+):\s*(.+)$/.exec(line);
-    if (match) headers[match[1]] = match[2].trim();
+  for (const rule of rules) {
+    const matches = rule.path.endsWith("*") ? pathname.startsWith(rule.path.slice(0, -1))
+      : pathname === rule.path;
+    if (matches) Object.assign(headers, rule.headers);
   }
   return headers;
 }
 
+// What hosts send compressed: text, scripts and WebAssembly, not what is compressed already.
+const compressed = new Set([".png", ".jpg", ".gif", ".woff2"]);
+
 // Serves `folder` on 127.0.0.1 at `port` (0: a free one). Options: `missing`, names of files to
 // answer 404 for, as a host that lost them would; `reports`, an array that collects the security
-// policy's violation reports, which the policy then asks for. The folder served can be changed
-// while the server runs (`server.folder`), as a host is given a new build.
-export async function serve(folder, { port = 0, missing = [], reports = null } = {}) {
-  const headers = securityHeaders();
-  if (reports) headers["Content-Security-Policy"] += "; report-uri /policy-violation";
+// policy's violation reports, which the policy then asks for; `gzip`, files sent gzipped to a
+// browser that takes them so, as hosts send them. The folder served can be changed while the
+// server runs (`server.folder`), as a host is given a new build.
+export async function serve(folder, { port = 0, missing = [], reports = null, gzip = false } = {}) {
+  let rules = null;
+  let rulesOf = null;
+  const headersOf = (pathname) => {
+    if (rulesOf !== server.folder) [rules, rulesOf] = [headerRules(server.folder), server.folder];
+    const headers = headersFor(rules, pathname);
+    if (reports && headers["Content-Security-Policy"])
+      headers["Content-Security-Policy"] += "; report-uri /policy-violation";
+    return headers;
+  };
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, "http://loopback");
     if (reports && request.method === "POST" && url.pathname === "/policy-violation") {
@@ -61,16 +93,20 @@ export async function serve(folder, { port = 0, missing = [], reports = null } =
       response.writeHead(405, { Allow: "GET, HEAD" }).end();
       return;
     }
+    const headers = headersOf(url.pathname);
     if (!file.startsWith(root + path.sep) || missing.includes(path.basename(file))) {
       response.writeHead(404, headers).end();
       return;
     }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      const zipped = gzip && !compressed.has(path.extname(file))
+        && /\bgzip\b/.test(request.headers["accept-encoding"] || "");
+      if (zipped) body = gzipSync(body, { level: 9 });
       response.writeHead(200, {
         ...headers,
         "Content-Type": types[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-cache",
+        ...(zipped ? { "Content-Encoding": "gzip", Vary: "Accept-Encoding" } : {}),
       });
       response.end(request.method === "HEAD" ? undefined : body);
     } catch {

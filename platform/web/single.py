@@ -1,42 +1,69 @@
 #!/usr/bin/env python3
 """Makes the page into one file that plays from file://, with no server and no network: the
-site's index.html with its style, its start script, the program's script and its WebAssembly
-inside it. What only a served page can use (the worker, the manifest and its icons) is left out.
+folder's index.html with its style, its start script and the program's script inside it, and the
+WebAssembly, the faces, the pictures and the icon as data. What only a served page can use (the
+worker, the manifest and its icons, preloads) is left out.
 Usage: single.py SITE OUTPUT"""
 
 import base64
+import html
+import json
 import os
+import re
 import sys
 
-
-def data_url(path, kind):
-    with open(path, "rb") as file:
-        return f"data:{kind};base64," + base64.b64encode(file.read()).decode("ascii")
+TYPES = {".wasm": "application/wasm", ".woff2": "font/woff2", ".jpg": "image/jpeg",
+         ".gif": "image/gif", ".ico": "image/x-icon", ".png": "image/png"}
 
 
-def replace_once(page, old, new):
-    if page.count(old) != 1:
-        sys.exit(f"single.py: the page does not hold {old!r} once")
-    return page.replace(old, new)
+def fail(message):
+    sys.exit(f"single.py: {message}")
 
 
 def main(site, output):
-    def read(name):
-        with open(os.path.join(site, name), encoding="utf-8") as file:
+    def read(name, mode="r"):
+        with open(os.path.join(site, name), mode, **({} if "b" in mode else {"encoding": "utf-8"})) as file:
             return file.read()
 
+    def data_url(name):
+        kind = TYPES[os.path.splitext(name)[1]]
+        return f"data:{kind};base64," + base64.b64encode(read(name, "rb")).decode("ascii")
+
+    def once(pattern, replace, page):
+        found = re.findall(pattern, page)
+        if len(found) != 1:
+            fail(f"the page does not hold {pattern!r} once")
+        return re.sub(pattern, replace, page)
+
+    def inline(kind, name):
+        text = read(name)
+        if f"</{kind}" in text:
+            fail(f"{name} cannot be inlined")
+        return f"<{kind}>\n{text}</{kind}>"
+
     page = read("index.html")
-    page = replace_once(page, '<link rel="stylesheet" href="fervolino.css">\n',
-                        "<style>\n" + read("fervolino.css") + "</style>\n")
-    page = replace_once(page, '<link rel="manifest" href="manifest.webmanifest">\n', "")
-    page = replace_once(page, '<link rel="apple-touch-icon" href="apple-touch-icon.png">\n', "")
-    start = read("start.js")
-    if "</script" in start:
-        sys.exit("single.py: start.js cannot be inlined")
-    program = data_url(os.path.join(site, "fervolino.js"), "text/javascript")
-    wasm = data_url(os.path.join(site, "fervolino.wasm"), "application/wasm")
-    page = replace_once(page, '<script src="start.js" data-worker="sw.js"></script>',
-                        f'<script data-program="{program}" data-wasm="{wasm}">\n{start}</script>')
+    page = once(r'<link rel="stylesheet" href="([^"]+)">',
+                lambda m: inline("style", m.group(1)), page)
+    page = once(r'<link rel="icon" href="([^"]+)">',
+                lambda m: f'<link rel="icon" href="{data_url(m.group(1))}">', page)
+    for dropped in (r'<link rel="manifest" [^>]*>\n', r'<link rel="apple-touch-icon" [^>]*>\n',
+                    r'<!--[^>]*-->\n'):
+        page = once(dropped, "", page)
+    page = re.sub(r'<link rel="preload" [^>]*>\n', "", page)
+
+    def start(match):
+        script = read(match.group(1))
+        if "</script" in script:
+            fail(f"{match.group(1)} cannot be inlined")
+        files = json.loads(html.unescape(match.group(3)))
+        data = html.escape(json.dumps({name: data_url(url) for name, url in files.items()}),
+                           quote=True)
+        return (f'<script data-wasm="{data_url(match.group(2))}" data-files="{data}">\n'
+                f'{script}</script>')
+
+    page = once(r'<script src="([^"]+)" data-wasm="([^"]+)" data-files="([^"]+)" '
+                r'data-worker="[^"]+"></script>', start, page)
+    page = once(r'<script src="([^"]+)"></script>', lambda m: inline("script", m.group(1)), page)
     with open(output + ".new", "w", encoding="utf-8") as file:
         file.write(page)
     os.replace(output + ".new", output)

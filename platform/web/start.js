@@ -1,31 +1,39 @@
-// Starts the program, or says in one sentence why it cannot start. The element of this script
-// names the program's script and its WebAssembly (data-program, data-wasm), so that the one-file
-// copy of the page can carry both inside it as data, and the worker that keeps the page for
-// offline play (data-worker), which only a page served over http(s) has.
+// Starts the program, or says in one sentence, which the page holds, why it cannot start. The page
+// names the program's
+// script itself, after this one; the element of this script names the program's WebAssembly
+// (data-wasm), the files that the program asks for by name, its faces and pictures (data-files,
+// {"name": "address"}), and the worker that keeps the page for offline play (data-worker), which
+// only a page served over http(s) has. The one-file copy of the page gives them all as data.
 (function () {
   "use strict";
   var here = document.currentScript;
-  var programUrl = here.getAttribute("data-program") || "fervolino.js";
-  var wasmUrl = here.getAttribute("data-wasm") || "fervolino.wasm";
+  var wasmUrl = here.getAttribute("data-wasm");
   var workerUrl = here.getAttribute("data-worker");
-  var notLoaded = "O Fervolino não pôde começar porque um dos seus arquivos não carregou; recarregue a página.";
+  var notLoaded = "not-loaded";
 
+  // Says the page's sentence (one of its templates) of why the program cannot start.
   function cannotStart(sentence) {
     var notice = document.getElementById("notice");
     if (!notice.hidden) return;
-    notice.textContent = sentence;
+    notice.textContent = document.getElementById(sentence).content.textContent;
     notice.hidden = false;
   }
 
   if (typeof WebAssembly !== "object") {
-    cannotStart("O Fervolino precisa de WebAssembly, que este navegador não tem.");
+    cannotStart("no-webassembly");
     return;
   }
 
-  // The WebAssembly is fetched at once, beside the script, not after it; compiled as it comes
-  // where the host says what it is, else once it is all there.
+  // A script of the page that does not load, the program's among them.
+  addEventListener("error", function (event) {
+    if (event.target && event.target.tagName === "SCRIPT") cannotStart(notLoaded);
+  }, true);
+
+  // The page asks for the WebAssembly at once, beside the script; compiled as it comes where the
+  // host says what it is, else once it is all there.
   var wasm = fetch(wasmUrl);
   window.Module = {
+    pageFiles: JSON.parse(here.getAttribute("data-files") || "{}"),
     onAbort: function () { cannotStart(notLoaded); },
     printErr: function (text) { console.error(text); },
     instantiateWasm: function (imports, ready) {
@@ -43,16 +51,30 @@
       return {};
     },
   };
-  var program = document.createElement("script");
-  program.src = programUrl;
-  program.onerror = function () { cannotStart(notLoaded); };
-  document.body.appendChild(program);
 
   // Where no worker can run, the page plays as it is, only not offline. The worker fetches the
-  // whole folder when it installs, so it waits until the page has loaded what it starts with.
+  // whole folder when it installs, so it waits until the main window is up and the page has kept
+  // the pictures that its other windows show ("fervolino:started"), and the page has loaded; the
+  // worker that answered the page hears that it has started.
   if (workerUrl && "serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
-    addEventListener("load", function () {
-      navigator.serviceWorker.register(workerUrl).catch(function () {});
+    // Under the page's Trusted Types, the worker's address is made by the page's one policy, which
+    // lets that address through and nothing else.
+    var policy = window.trustedTypes && trustedTypes.createPolicy("fervolino", {
+      createScriptURL: function (url) {
+        if (url !== workerUrl) throw new TypeError("not the page's worker: " + url);
+        return url;
+      },
     });
+    var started = new Promise(function (resolve) {
+      document.addEventListener("fervolino:started", resolve, { once: true });
+    });
+    var loaded = new Promise(function (resolve) {
+      if (document.readyState === "complete") resolve();
+      else addEventListener("load", resolve, { once: true });
+    });
+    Promise.all([started, loaded]).then(function () {
+      if (navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage("started");
+      return navigator.serviceWorker.register(policy ? policy.createScriptURL(workerUrl) : workerUrl);
+    }).catch(function () {});
   }
 })();

@@ -55,25 +55,10 @@ int length(std::string_view text)
     return static_cast<int>(text.size());
 }
 
-// The faces that stand in for those that a visitor's system may lack are shipped with the page
-// under names of their own. A page cannot ask which faces a system has, so it names the face
-// of the description, then the shipped face whose measures the layout was checked with.
-std::string_view shippedFace(std::string_view face)
-{
-    for (const forms::FaceStandIns &candidates : forms::faceStandIns) {
-        if (candidates.face != face)
-            continue;
-        for (const web::ShippedFont &shipped : web::shippedFonts)
-            if (shipped.standsFor == candidates.standIns.back())
-                return shipped.family;
-    }
-    return {};
-}
-
 std::string family(const forms::Font &font)
 {
     std::string stack = "\"" + std::string(font.face) + "\"";
-    if (const std::string_view shipped = shippedFace(font.face); !shipped.empty())
+    if (const std::string_view shipped = web::shippedFamily(font.face); !shipped.empty())
         stack += ", \"" + std::string(shipped) + "\"";
     return stack + ", sans-serif";
 }

@@ -9,9 +9,11 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve } from "../../platform/web/serve.mjs";
+import { until } from "./engines/index.mjs";
 import {
-  MAIN, REWARD, buttonsShowing, clickText, exitByMenu, noProblems, playChase, setUp, site,
-  started, tearDown, titled, waitForBox, waitForMain, waitForNoBox, world,
+  ABOUT, MAIN, REWARD, buttonsShowing, clickCell, clickText, exitByMenu, noProblems,
+  playChase, setUp, site, siteFile, started, tearDown, titled, waitForBox, waitForMain,
+  waitForNoBox, world,
 } from "./harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -57,7 +59,7 @@ test("installable: a manifest with the program's name, colours and icons, and no
   assert.equal(manifest.lang, "pt-BR");
   assert.ok(manifest.description.length > 20);
   assert.deepEqual([manifest.start_url, manifest.scope, manifest.display], ["./", "./", "standalone"]);
-  const css = readFileSync(path.join(site, "fervolino.css"), "utf8");
+  const css = readFileSync(path.join(site, siteFile("fervolino.css")), "utf8");
   assert.ok(css.includes(`background: ${manifest.background_color}`), "the background is not the page's");
   assert.equal(manifest.theme_color, "#2b5797");
   const icons = Object.fromEntries(manifest.icons.map((icon) => [`${icon.sizes} ${icon.purpose}`, icon.src]));
@@ -66,7 +68,7 @@ test("installable: a manifest with the program's name, colours and icons, and no
     const size = Number(key.split("x")[0]);
     assert.deepEqual(pngSize(readFileSync(path.join(site, src))), [size, size], src);
   }
-  assert.deepEqual(pngSize(readFileSync(path.join(site, "apple-touch-icon.png"))), [180, 180]);
+  assert.deepEqual(pngSize(readFileSync(path.join(site, siteFile("apple-touch-icon.png")))), [180, 180]);
 
   if (world.engine.cannot("installability")) return t.skip(world.engine.cannot("installability"));
   // A browser offers to install no page of a private window.
@@ -125,48 +127,106 @@ test("offline: once visited, the page plays with the network gone, and starts ag
   await page.close();
 });
 
+// A second build, made as the build makes the folder (site.py), from the same files but for a page
+// and a start script of its own and pictures that differ: every file that differs has a new name,
+// and the host that is given it no longer has the old ones.
+function secondBuild() {
+  const recipe = JSON.parse(readFileSync(`${site}.json`, "utf8"));
+  const work = mkdtempSync(path.join(os.tmpdir(), "fervolino-build-2-"));
+  const change = (name, how) => {
+    const file = path.join(work, name);
+    writeFileSync(file, how(readFileSync(recipe[name])));
+    recipe[name] = file;
+  };
+  change("index.html", (page) => page.toString().replace("<title>Fervolino</title>", "<title>Fervolino 2</title>"));
+  change("start.js", (script) => script + 'document.documentElement.setAttribute("data-build", "2");\n');
+  // A byte after a picture's end, which decoders pass over.
+  for (const picture of ["reward.jpg", "about.gif"]) change(picture, (bytes) => Buffer.concat([bytes, Buffer.from([0])]));
+  const folder = path.join(work, "site");
+  execFileSync("python3", [path.join(web, "site.py"), folder,
+    ...Object.entries(recipe).map(([name, file]) => `${name}=${file}`)]);
+  return { folder, remove: () => rmSync(work, { recursive: true, force: true }) };
+}
+
+function cacheOf(folder) {
+  return `fervolino-${/const cache = "fervolino-([0-9a-f]+)"/.exec(readFileSync(path.join(folder, "sw.js"), "utf8"))[1]}`;
+}
+
+// Waits until the caches of the page's origin are as `wanted` (which runs here) says.
+async function waitForCaches(page, wanted) {
+  await until(async () => wanted(await page.evaluate(() => caches.keys())),
+    { timeout: 20000, what: "the page's caches" });
+}
+
+// Waits until the worker of the build whose cache is this one has taken over.
+function waitForWorkerOf(page, cache) {
+  return page.waitFor(async (cache) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration?.active?.state === "activated" && !registration.installing
+      && !registration.waiting && (await caches.keys()).includes(cache));
+  }, { timeout: 20000 }, cache);
+}
+
 test("a new build replaces the old one: new files once reloaded, the old cache gone", limit, async (t) => {
   if (!(await workersWork())) return t.skip(`${world.engine.name}: no service worker in this browser`);
-  // The second build differs in its page and its start script; its worker is made as the build
-  // makes it.
-  const second = mkdtempSync(path.join(os.tmpdir(), "fervolino-build-2-"));
+  const second = secondBuild();
   try {
-    cpSync(site, second, { recursive: true });
-    const index = path.join(second, "index.html");
-    writeFileSync(index, readFileSync(index, "utf8").replace("<title>Fervolino</title>", "<title>Fervolino 2</title>"));
-    writeFileSync(path.join(second, "start.js"), readFileSync(path.join(second, "start.js"), "utf8")
-      + 'document.documentElement.setAttribute("data-build", "2");\n');
-    execFileSync("python3", [path.join(web, "precache.py"), path.join(web, "sw.js"), second]);
-    const cacheOf = (folder) => `fervolino-${/const cache = "fervolino-([0-9a-f]+)"/.exec(
-      readFileSync(path.join(folder, "sw.js"), "utf8"))[1]}`;
-    const [oldCache, newCache] = [cacheOf(site), cacheOf(second)];
+    const [oldCache, newCache] = [cacheOf(site), cacheOf(second.folder)];
     assert.notEqual(oldCache, newCache, "two builds under one cache");
-
+    assert.notEqual(siteFile("start.js"), siteFile("start.js", second.folder), "a changed file kept its name");
     const server = await serve(site, { reports: world.reports });
     try {
       const page = await started({}, server.url);
       await waitForWorker(page);
       assert.deepEqual(await page.evaluate(() => caches.keys()), [oldCache]);
-      // The host is given the new build; the visitor comes back, and reloads once it has loaded.
-      server.folder = second;
+      // The host is given the new build; the visitor comes back, and reloads once its worker has
+      // taken over. The old build's cache goes once no page runs that build any more.
+      server.folder = second.folder;
       await page.reload();
       await waitForMain(page);
-      await page.waitFor(async (name) => {
-        const names = await caches.keys();
-        return names.length === 1 && names[0] === name;
-      }, { timeout: 20000 }, newCache);
+      await waitForWorkerOf(page, newCache);
       await page.reload();
       await waitForMain(page);
       assert.deepEqual(await page.evaluate(() => [document.title, document.documentElement.getAttribute("data-build")]),
         ["Fervolino 2", "2"], "the page runs the old build's files");
-      assert.deepEqual(await page.evaluate(() => caches.keys()), [newCache], "the old build's cache is still there");
+      await waitForCaches(page, (names) => names.length === 1 && names[0] === newCache);
       await noProblems(page);
       await page.close();
     } finally {
       await server.stop();
     }
   } finally {
-    rmSync(second, { recursive: true, force: true });
+    second.remove();
+  }
+});
+
+test("a tab still on the old build shows its pictures after a new build took over", limit, async (t) => {
+  if (!(await workersWork())) return t.skip(`${world.engine.name}: no service worker in this browser`);
+  const second = secondBuild();
+  const server = await serve(site, { reports: world.reports });
+  try {
+    const old = await started({}, server.url);
+    await waitForWorker(old);
+    // The host is given the new build, and another tab of the same browser loads it: the new
+    // worker takes over both tabs.
+    server.folder = second.folder;
+    const other = await old.openBeside(server.url);
+    await waitForMain(other);
+    await waitForWorkerOf(other, cacheOf(second.folder));
+    await other.close();
+    // The old tab opens its windows with pictures whose names are neither in the new build's
+    // cache nor on the host.
+    await playChase(old);
+    await clickCell(old, 2, 3); // the main window to the front, for its shortcut
+    await old.press("Control+s");
+    await old.waitFor(() => [...document.querySelectorAll(".picture img")]
+      .map((image) => image.complete && image.naturalWidth).join() === "231,226", { timeout: 5000 });
+    assert.equal(await titled(old, ABOUT), 1);
+    await noProblems(old);
+    await old.close();
+  } finally {
+    await server.stop();
+    second.remove();
   }
 });
 

@@ -2,7 +2,7 @@
 // server of their own, the engine that FERVOLINO_ENGINE names, and the program's page as a user
 // sees it (windows by title, photo buttons by cell, boxes), whatever the engine.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve } from "../../platform/web/serve.mjs";
@@ -12,6 +12,16 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const layout = JSON.parse(readFileSync(path.join(here, "..", "e2e", "chase.json")));
 export const site = path.resolve(process.env.FERVOLINO_SITE || path.join(here, "..", "..", "build", "web", "site"));
 export const limit = { timeout: 60000 };
+
+// The name in a folder of a file that is named after its content: "reward.jpg" is
+// "reward.0123456789ab.jpg".
+export function siteFile(name, folder = site) {
+  const { name: stem, ext } = path.parse(name);
+  const pattern = new RegExp(`^${stem}\\.[0-9a-f]{12}\\${ext}$`);
+  const found = readdirSync(folder).filter((file) => pattern.test(file));
+  assert.equal(found.length, 1, `the folder has not one ${name}, but ${found}`);
+  return found[0];
+}
 
 export const MAIN = "Fervolino 1.0";
 export const REWARD = "Obrigado por perder tempo com isso.";

@@ -7,9 +7,11 @@ import assert from "node:assert/strict";
 import {
   ABOUT, MAIN, REWARD, buttonsShowing, clickCell, clickText, clientOf, closeWindow,
   ended, exitByMenu, focused, frameOf, labelLines, layout, limit, noProblems, playChase, setUp, site,
-  started, tearDown, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
+  siteFile, started, tearDown, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
 } from "./harness.mjs";
-import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { fileURLToPath } from "node:url";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -37,6 +39,8 @@ test("the chase, click by click, to one reward window, and a fresh one after it 
   // It opens beside the main window, not over it.
   assert.ok(reward.left >= client.left + client.width, "the reward window covers the main window");
   // Its picture at its natural size, clipped by its box of 233 x 385.
+  await page.waitFor(() => [...document.querySelectorAll(".picture img")].every((i) => i.complete && i.naturalWidth > 0),
+    { timeout: 5000 });
   const picture = await page.evaluate(() => {
     const img = [...document.querySelectorAll(".picture img")].find((i) => !i.classList.contains("stretched"));
     const box = img.parentElement.getBoundingClientRect();
@@ -263,7 +267,7 @@ test("a window moves by its title bar, comes to the front when clicked, and resi
 });
 
 test("a start whose WebAssembly did not load says so in one sentence", limit, async () => {
-  const broken = await serve(site, { missing: ["fervolino.wasm"] });
+  const broken = await serve(site, { missing: [siteFile("fervolino.wasm")] });
   try {
     const page = await world.engine.open(broken.url);
     await page.waitFor(() => !document.getElementById("notice").hidden, { timeout: 10000 });
@@ -286,33 +290,171 @@ test("a browser without WebAssembly is told so in one sentence", limit, async (t
   await page.close();
 });
 
-test("served under a strict security policy, which the browser enforces and reports", limit, async () => {
-  // Every file comes with the policy and nosniff; the WebAssembly as application/wasm.
-  for (const file of ["", "start.js", "fervolino.css", "fervolino.wasm"]) {
-    const response = await fetch(world.server.url + file);
-    assert.equal(response.status, 200, file);
-    assert.match(response.headers.get("content-security-policy"), /^default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self';/);
-    assert.equal(response.headers.get("x-content-type-options"), "nosniff");
-    if (file === "fervolino.wasm") assert.equal(response.headers.get("content-type"), "application/wasm");
+test("served under the strictest policy and its headers, each file cached as long as it may be", limit, async (t) => {
+  // What this case provokes is for this case alone.
+  t.after(() => { world.reports.length = 0; });
+  const policy = /^\/\n {2}Content-Security-Policy: (.+)$/m.exec(readFileSync(path.join(site, "_headers"), "utf8"))[1];
+  assert.match(policy, /; require-trusted-types-for 'script'; trusted-types fervolino$/);
+  assert.doesNotMatch(policy, /data:|blob:|'unsafe-inline'|'unsafe-eval'/);
+  const headersOf = async (file) => (await fetch(world.server.url + file)).headers;
+  // The page, by the folder's address and by its name, with the policy and the document's headers;
+  // the worker with the policy that governs it.
+  for (const file of ["", "index.html", "sw.js"]) {
+    const headers = await headersOf(file);
+    assert.equal(headers.get("content-security-policy"), `${policy}; report-uri /policy-violation`, file);
+    assert.equal(headers.get("cache-control"), "no-cache", file);
+    if (file === "sw.js") continue;
+    assert.equal(headers.get("cross-origin-opener-policy"), "same-origin");
+    assert.equal(headers.get("referrer-policy"), "no-referrer");
+    assert.match(headers.get("permissions-policy"), /(^|, )camera=\(\), .*microphone=\(\)/);
   }
-  // The page plays under it (the chase's first steps), and a script that is not one of the
-  // folder's files is refused: heard in the page, and reported by the browser.
+  // Every file: its type, no guessing of types, no use by other sites; a year, as immutable, for a
+  // file whose name holds a hash of its content.
+  for (const file of readdirSync(site).filter((name) => name !== "_headers")) {
+    const headers = await headersOf(file);
+    assert.notEqual(headers.get("content-type"), "application/octet-stream", file);
+    assert.equal(headers.get("x-content-type-options"), "nosniff", file);
+    assert.equal(headers.get("cross-origin-resource-policy"), "same-origin", file);
+    const hashed = /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(file);
+    assert.equal(headers.get("cache-control"), hashed ? "public, max-age=31536000, immutable" : "no-cache", file);
+  }
+  assert.equal((await headersOf(siteFile("fervolino.wasm"))).get("content-type"), "application/wasm");
+  // The page plays under it (the chase's first steps). A string given to a sink that Trusted Types
+  // guard is refused where the browser has them; so are a script from outside the folder and a
+  // picture given as data: each heard in the page, and reported by the browser.
   const page = await started();
   await clickCell(page, 1, 1);
   await clickCell(page, 3, 5);
   assert.deepEqual(await buttonsShowing(page), [[2, 4]]);
   await noProblems(page);
-  await page.evaluate(() => {
-    const script = document.createElement("script");
-    script.textContent = "window.injected = true;";
-    document.body.appendChild(script);
+  const tried = await page.evaluate(async () => {
+    const outcome = { trustedTypes: "trustedTypes" in window };
+    try {
+      document.createElement("script").textContent = "window.injected = true;";
+      outcome.sink = "taken";
+    } catch (error) {
+      outcome.sink = error.name;
+    }
+    outcome.script = await import("data:text/javascript,window.injected=true").then(() => "ran", () => "refused");
+    const image = new Image();
+    image.src = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+    outcome.picture = await image.decode().then(() => "shown", () => "refused");
+    return outcome;
   });
-  await page.waitFor(() => (window.__fervolinoProblems || []).length > 0, { timeout: 5000 });
-  assert.equal(await page.evaluate(() => window.injected === true), false, "an inline script ran");
-  assert.match((await page.problems()).join("\n"), /security policy: script-src/);
-  await until(() => world.reports.length > 0, { timeout: 5000, what: "the browser's violation report" });
-  world.reports.length = 0;
+  assert.deepEqual(tried, { trustedTypes: tried.trustedTypes, sink: tried.trustedTypes ? "TypeError" : "taken",
+    script: "refused", picture: "refused" });
+  const heard = () => page.problems().then((problems) => problems.join("\n"));
+  await until(async () => /script-src(-elem)? refused data/.test(await heard()) && /img-src refused data/.test(await heard()),
+    { timeout: 5000, what: "the page to hear of the refusals" });
+  if (tried.trustedTypes) assert.match(await heard(), /require-trusted-types-for/);
+  await until(() => world.reports.length >= (tried.trustedTypes ? 3 : 2),
+    { timeout: 5000, what: "the browser's violation reports" });
   await page.close();
+});
+
+test("a picture that the host lost: one sentence when its window opens, and the program ends", limit, async () => {
+  const broken = await serve(site, { missing: [siteFile("reward.jpg")], reports: world.reports });
+  try {
+    const page = await started({}, broken.url);
+    for (const [, column, row] of layout.walk) await clickCell(page, column, row);
+    const sentence = "A imagem reward.jpg não pôde ser carregada: verifique a conexão e comece de novo.";
+    assert.deepEqual(await waitForBox(page),
+      { title: "Fervolino", text: `Erro em tempo de execução:\n${sentence}`, focused: "OK" });
+    await page.press("Enter");
+    await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
+    assert.equal(await page.evaluate(() => document.getElementById("ended").textContent),
+      "O Fervolino parou por causa de um erro. Começar de novo");
+    // The program's line; besides it, only the browser's own word of the file it did not get.
+    const problems = await page.problems();
+    assert.ok(problems.includes(`console: fervolino: run-time error: ${sentence}`), problems.join("\n"));
+    assert.deepEqual(problems.filter((p) => !p.includes("run-time error") && !/404|Not Found/.test(p)), []);
+    assert.deepEqual(world.reports, []);
+    await page.close();
+  } finally {
+    await broken.stop();
+  }
+});
+
+// Every text in the page, its characters, and the font it is drawn in: the family list and weight
+// of its element. Runs in the page.
+function textsShown() {
+  const found = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.data.replace(/\s/g, "");
+    if (!text || node.parentElement.closest("noscript, template")) continue;
+    const style = getComputedStyle(node.parentElement);
+    found.push({ family: style.fontFamily, weight: Number(style.fontWeight), text });
+  }
+  // What the style draws itself: the close boxes' cross.
+  for (const close of document.querySelectorAll(".close")) {
+    const style = getComputedStyle(close, "::before");
+    found.push({ family: style.fontFamily, weight: Number(style.fontWeight), text: JSON.parse(style.content) });
+  }
+  return found;
+}
+
+test("every character of every text that the page shows is in the face that it is drawn in", limit, async () => {
+  // The faces, by the families and weights that the page knows them by, and what each holds.
+  const faces = readFileSync(process.env.FERVOLINO_TEXTS || path.join(site, "..", "texts.jsonl"), "utf8")
+    .split("\n").filter((line) => line.includes('"face"')).map((line) => JSON.parse(line).face);
+  const glyphs = path.join(path.dirname(fileURLToPath(import.meta.url)), "glyphs.py");
+  const held = JSON.parse(execFileSync("/usr/bin/python3",
+    [glyphs, ...faces.map((face) => path.join(site, siteFile(face.file)))]).toString());
+  const lacking = new Set();
+  const check = (shown, where) => {
+    for (const { family, weight, text } of shown) {
+      const families = family.split(",").map((name) => name.trim().replace(/^"|"$/g, ""));
+      const face = faces.find((f) => families.includes(f.family) && (f.weight >= 600) === (weight >= 600));
+      if (!face) {
+        lacking.add(`${where}: "${text}" is drawn in ${family} ${weight}, which the page does not carry`);
+        continue;
+      }
+      for (const c of text) if (!held[siteFile(face.file)].includes(c)) lacking.add(`${where}: ${face.file} has no "${c}" of "${text}"`);
+    }
+  };
+
+  const page = await started();
+  check(await page.evaluate(textsShown), "the main window");
+  for (const title of ["File", "Ajuda"]) {
+    await clickText(page, ".menutitle", title);
+    check(await page.evaluate(textsShown), `the menu ${title}`);
+    await page.press("Escape");
+  }
+  await page.press("Control+h");
+  await waitForBox(page);
+  check(await page.evaluate(textsShown), "Help's box");
+  await page.press("Enter");
+  await waitForNoBox(page);
+  await page.press("Control+s");
+  for (const [, column, row] of layout.walk) await clickCell(page, column, row);
+  check(await page.evaluate(textsShown), "the About and reward windows");
+  await clickCell(page, 2, 3);
+  await exitByMenu(page);
+  check(await page.evaluate(textsShown), "the page once the program ended");
+  await noProblems(page);
+  await page.close();
+
+  // A run-time error's box and page, on the probe, which carries the same faces.
+  const probe = await serve(process.env.FERVOLINO_PROBE || path.join(site, "..", "probe"), { reports: world.reports });
+  try {
+    const failing = await world.engine.open(probe.url);
+    await failing.waitFor(() => document.fonts.status === "loaded" && document.querySelector(".control.button") !== null);
+    await clickText(failing, ".control.button", "Esconder");
+    await waitForBox(failing);
+    // The box's text is the system's face's, which has every character; the probe's own window
+    // and button are not the program's.
+    const shown = await failing.evaluate(textsShown);
+    assert.ok(shown.some((t) => t.text.startsWith("Erroemtempo") && t.family === "sans-serif"), "the error's face");
+    check(shown.filter((t) => !["Sonda", "Esconder"].includes(t.text) && t.family !== "sans-serif"), "a run-time error's box");
+    await failing.press("Enter");
+    await failing.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
+    check(await failing.evaluate(textsShown), "the page after a run-time error");
+    await failing.close();
+  } finally {
+    await probe.stop();
+  }
+  assert.deepEqual([...lacking], []);
 });
 
 test("a run-time error: one line in the console, a box, then a page that says the program failed", limit, async () => {

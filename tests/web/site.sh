@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
-# The web build as a host serves it: one folder with the page, its style and scripts, its
-# WebAssembly (the pictures and fonts inside), its worker, manifest, icons and preview, the fonts'
-# licence and the host's headers; at most 200 KB gzip in all. Beside it, the page as one file of at
-# most 400 KB. Usage: site.sh SITE-FOLDER SINGLE-FILE
+# The web build as a host serves it: one folder with the page, its worker, its manifest, the host's
+# headers, the fonts' licence and the link preview by their own names, and every other file (style
+# and scripts, WebAssembly, faces, pictures, icons) named after a hash of its content; at most
+# 160 KB gzip in all. Beside it, the page as one file of at most 400 KB.
+# Usage: site.sh SITE-FOLDER SINGLE-FILE
 set -euo pipefail
 site=$1
 single=$2
 cd "$site"
-files=$(ls -A | sort | tr '\n' ' ')
-expected="LICENSE-fonts.txt _headers apple-touch-icon.png fervolino.css fervolino.js fervolino.wasm icon-192.png icon-512.png icon-maskable-512.png index.html manifest.webmanifest preview.png start.js sw.js "
+named="LICENSE-fonts.txt _headers index.html manifest.webmanifest preview.png sw.js"
+hashed="about.gif apple-touch-icon.png fervolino.css fervolino.ico fervolino.js fervolino.wasm icon-192.png icon-512.png icon-maskable-512.png reward.jpg sans-bold.woff2 sans-narrow-bold.woff2 sans-regular.woff2 start.js"
+expected=$( (for f in $named; do echo "$f"; done; for f in $hashed; do echo "${f%.*}.HASH.${f##*.}"; done) | sort | tr '\n' ' ')
+files=$(ls -A | sed -E 's/\.[0-9a-f]{12}\./.HASH./' | sort | tr '\n' ' ')
 [ "$files" = "$expected" ] || { echo "FAIL: the folder holds $files" >&2; exit 1; }
 total=0
 for file in *; do
     size=$(gzip -9 -c "$file" | wc -c)
-    printf '%-22s %7d bytes, %7d gzip\n' "$file" "$(wc -c <"$file")" "$size"
+    printf '%-40s %7d bytes, %7d gzip\n' "$file" "$(wc -c <"$file")" "$size"
     total=$((total + size))
 done
 echo "in all: $total bytes gzip"
-[ "$total" -le 200000 ] || { echo "FAIL: over 200 KB gzip" >&2; exit 1; }
+[ "$total" -le 160000 ] || { echo "FAIL: over 160 KB gzip" >&2; exit 1; }
 # Nothing in the page that a strict security policy refuses: no inline script, style or handler.
 if grep -n -E '<script>|<script [^>]*>[^<]|<style|[[:space:]]on[a-z]+=|style=' index.html; then
     echo "FAIL: index.html has inline script or style" >&2
     exit 1
 fi
+# Every file that the page, its manifest and its worker name is in the folder.
+for name in $(grep -o -h -E '[a-z0-9-]+\.[0-9a-f]{12}\.[a-z0-9]+' index.html manifest.webmanifest sw.js | sort -u); do
+    [ -f "$name" ] || { echo "FAIL: $name is named but not in the folder" >&2; exit 1; }
+done
 size=$(wc -c <"$single")
 echo "$(basename "$single"): $size bytes"
 [ "$size" -le 400000 ] || { echo "FAIL: the single file is over 400 KB" >&2; exit 1; }

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Makes the page's folder: each file given as NAME=PATH, by the name that the page knows it by.
+Every file that the page loads takes a name made from a hash of its content (fervolino.css becomes
+fervolino.0123456789ab.css), so that a browser's cache, a preload or a worker can never mix two
+builds; the page itself, its worker, its manifest, the host's headers and the files that people
+look up by name keep theirs. Then:
+- index.html: every attribute that names a file of the folder names it by its new name, and
+  data-files, a list of the names that the program asks for, becomes {"name": "new name"};
+- manifest.webmanifest: its icons by their new names;
+- sw.js: the lists of files that the worker keeps, and a hash of the whole build, its cache's name;
+- _headers: the rules of the template, the page's own also for /index.html and its policy for the
+  worker, and how long a browser may keep each file.
+Beside the folder, FOLDER.json keeps what it was made from ({"name": "path"}), for a test that
+makes another build the same way. Usage: site.py FOLDER NAME=PATH..."""
+
+import hashlib
+import html
+import json
+import os
+import re
+import shutil
+import sys
+
+# Files that keep their names: what hosts, browsers and people look up by name.
+NAMED = ("index.html", "sw.js", "manifest.webmanifest", "_headers", "LICENSE-fonts.txt",
+         "preview.png")
+IMMUTABLE = "public, max-age=31536000, immutable"
+FRESH = "no-cache"
+
+
+def hashed_name(name, content):
+    stem, extension = os.path.splitext(name)
+    return f"{stem}.{hashlib.sha256(content).hexdigest()[:12]}{extension}"
+
+
+def fail(message):
+    sys.exit(f"site.py: {message}")
+
+
+def page(text, renamed):
+    def attribute(match):
+        name, value = match.group(2), html.unescape(match.group(3))
+        if name == "data-files":
+            wanted = value.split()
+            missing = [file for file in wanted if file not in renamed]
+            if missing:
+                fail(f"the page asks for {', '.join(missing)}, which the folder does not have")
+            value = json.dumps({file: renamed[file] for file in wanted})
+        elif value in renamed:
+            value = renamed[value]
+        return f'{match.group(1)}{name}="{html.escape(value, quote=True)}"'
+
+    return re.sub(r'(\s)([a-z-]+)="([^"]*)"', attribute, text)
+
+
+def manifest(text, renamed):
+    data = json.loads(text)
+    for icon in data.get("icons", []):
+        if icon["src"] not in renamed:
+            fail(f"the manifest names {icon['src']}, which the folder does not have")
+        icon["src"] = renamed[icon["src"]]
+    return json.dumps(data, indent=2, ensure_ascii=False) + "\n"
+
+
+def rules(text):
+    """The rules of a _headers file: [(path, [header lines])], and its comment lines."""
+    found, comments = [], []
+    for line in text.splitlines():
+        if line.startswith("#"):
+            comments.append(line)
+        elif line.strip() and not line[0].isspace():
+            found.append((line.strip(), []))
+        elif line.strip():
+            found[-1][1].append(line.strip())
+    return found, comments
+
+
+def headers(text, renamed):
+    template, comments = rules(text)
+    own = dict(template)
+    if "/" not in own:
+        fail("_headers has no rule for the page, /")
+    policy = [line for line in own["/"] if line.startswith("Content-Security-Policy:")]
+    out = list(template)
+    out = [(path, lines + [f"Cache-Control: {FRESH}"]) if path == "/" else (path, lines)
+           for path, lines in out]
+    out.append(("/index.html", own["/"] + [f"Cache-Control: {FRESH}"]))
+    out.append(("/sw.js", policy + [f"Cache-Control: {FRESH}"]))
+    for name in sorted(renamed):
+        if name in ("index.html", "sw.js", "_headers"):
+            continue
+        out.append((f"/{renamed[name]}",
+                    [f"Cache-Control: {FRESH if name in NAMED else IMMUTABLE}"]))
+    lines = comments[:]
+    for path, values in out:
+        lines.append(path)
+        lines += [f"  {value}" for value in values]
+    return "\n".join(lines) + "\n"
+
+
+def worker(text, renamed, contents):
+    digest = hashlib.sha256()
+    for name in sorted(renamed):
+        if name not in ("sw.js", "_headers"):
+            digest.update(renamed[name].encode() + b"\0" + contents[name] + b"\0")
+    kept_hashed = sorted(renamed[name] for name in renamed if name not in NAMED)
+    # The page itself is asked for by the folder's address.
+    kept_named = ["./" if name == "index.html" else name for name in NAMED
+                  if name in renamed and name not in ("sw.js", "_headers")]
+    text = text.replace("/*HASHED*/", ", ".join(f'"{name}"' for name in kept_hashed))
+    text = text.replace("/*NAMED*/", ", ".join(f'"{name}"' for name in kept_named))
+    return text.replace("/*BUILD*/", digest.hexdigest()[:16])
+
+
+def main(folder, items):
+    sources = dict(item.partition("=")[::2] for item in items)
+    contents = {}
+    for name, path in sources.items():
+        with open(path, "rb") as file:
+            contents[name] = file.read()
+    renamed = {name: name if name in NAMED else hashed_name(name, content)
+               for name, content in contents.items()}
+    for name, write in (("index.html", page), ("manifest.webmanifest", manifest),
+                        ("_headers", headers)):
+        if name in contents:
+            contents[name] = write(contents[name].decode("utf-8"), renamed).encode("utf-8")
+    if "sw.js" in contents:
+        contents["sw.js"] = worker(contents["sw.js"].decode("utf-8"), renamed,
+                                   contents).encode("utf-8")
+    # The folder holds this build's files and nothing else.
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for name, content in contents.items():
+        with open(os.path.join(folder, renamed[name]), "wb") as file:
+            file.write(content)
+    with open(folder.rstrip("/") + ".json", "w", encoding="utf-8") as file:
+        json.dump({name: os.path.abspath(path) for name, path in sources.items()}, file, indent=2)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit("usage: site.py FOLDER NAME=PATH...")
+    main(sys.argv[1], sys.argv[2:])

@@ -1,0 +1,87 @@
+// Lists the faces that the page carries, then every text that the program shows in the page, one
+// JSON object a line, each with the face that it is drawn in: a shipped family and a weight for a
+// control's caption, as its description sets it, or else where the text is shown in the page's own
+// look ("title" for title bars, "menu", "box", and "error" for a run-time error's box), which
+// fervolino.css gives a face. The build keeps just these characters in each face (fonts.py), so
+// that a changed caption cannot lose a glyph.
+#include "texts.h"
+#include "app/forms.h"
+#include "app/identity.h"
+#include "app/window_table.h"
+#include "fonts.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+void print(const std::string &line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+}
+
+void shownIn(std::string_view where, std::string_view text)
+{
+    if (!text.empty())
+        print("{\"where\": " + quoted(where) + ", \"text\": " + quoted(text) + "}");
+}
+
+void shownIn(const forms::Font &font, std::string_view text)
+{
+    if (!text.empty())
+        print("{\"family\": " + quoted(web::shippedFamily(font.face)) + ", \"weight\": "
+              + std::to_string(font.weight) + ", \"text\": " + quoted(text) + "}");
+}
+
+std::string withoutAccessKey(std::string_view caption)
+{
+    std::string out;
+    for (const char c : caption)
+        if (c != '&')
+            out += c;
+    return out;
+}
+
+} // namespace
+
+int main()
+{
+    for (const web::ShippedFont &font : web::shippedFonts)
+        print("{\"face\": {\"file\": " + quoted(font.file) + ", \"family\": " + quoted(font.family)
+              + ", \"weight\": " + std::to_string(font.weight)
+              + ", \"standsFor\": " + quoted(font.standsFor) + "}}");
+    for (const forms::WindowDescription *window : windowTable) {
+        shownIn("title", window->caption);
+        for (const forms::Control &control : window->controls) {
+            shownIn(forms::fontOf(control.font), control.caption);
+            if (!control.style.picture.empty())
+                shownIn("error", web::pictureNotLoaded(control.style.picture));
+        }
+        for (const forms::MenuEntry &entry : window->menu) {
+            shownIn("menu", withoutAccessKey(entry.caption));
+            shownIn("menu", entry.shortcut);
+        }
+    }
+    // Every box has the program's title in its title bar.
+    shownIn("title", identity::title);
+    for (std::string_view prompt : boxPrompts)
+        shownIn("box", prompt);
+    shownIn("error", forms::errorHeading);
+    return 0;
+}
