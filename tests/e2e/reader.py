@@ -60,16 +60,9 @@ class AtSpi:
 
     def __init__(self, program):
         import pyatspi
-        from gi.repository import Gio, GLib
-        self.pyatspi, self.program, self.GLib = pyatspi, program, GLib
-        # The accessibility bus, for actions whose answer is not waited for.
-        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                                    None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1,
-                                    None).unpack()[0]
-        self.bus = Gio.DBusConnection.new_for_address_sync(
-            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        import accessibility
+        self.pyatspi, self.program, self.accessibility = pyatspi, program, accessibility
+        self.bus = accessibility.connect()
 
     def windows(self):
         pyatspi = self.pyatspi
@@ -112,16 +105,11 @@ class AtSpi:
                     states.contains(pyatspi.STATE_FOCUSED), tuple(place), accessible)
 
     def act(self, node, action):
-        """Does one of a node's actions, without waiting for its answer: the program answers an
-        action that puts up a modal box only once the box is gone."""
-        from gi.repository import Gio
+        """Does one of a node's actions, by its name, without waiting for its answer."""
         actions = node.handle.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]
         expect(action in names, f"{node!r} offers {names}, not {action!r}")
-        self.bus.call(node.handle.app.bus_name, node.handle.path,
-                      "org.a11y.atspi.Action", "DoAction",
-                      self.GLib.Variant("(i)", (names.index(action),)), None,
-                      Gio.DBusCallFlags.NONE, -1, None, None, None)
+        self.accessibility.act(self.bus, node.handle, names.index(action))
 
     def press(self, node):
         self.act(node, "Press")

@@ -10,10 +10,14 @@ answered with one line of JSON:
 """
 
 import json
+import os
 import sys
 
 import pyatspi
-from gi.repository import Atspi, Gio, GLib
+from gi.repository import Atspi, GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import accessibility  # noqa: E402, the desktop tests' module
 
 # What a window is on the bus, and what a reader reads inside one.
 WINDOW_ROLES = ("dialog", "alert")
@@ -27,13 +31,7 @@ class Page:
         self.document = None
         self.nodes = {}
         self.heard = []
-        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                                    None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1,
-                                    None).unpack()[0]
-        self.bus = Gio.DBusConnection.new_for_address_sync(
-            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        self.bus = accessibility.connect()
         self.listener = Atspi.EventListener.new(self.event)
         for kind in ("object:text-changed:insert", "object:children-changed:add"):
             self.listener.register(kind)
@@ -114,12 +112,8 @@ class Page:
             return {}
 
     def act(self, number):
-        """A node's first action, sent without waiting: the page answers an action that puts up
-        a box only once the box is gone."""
-        node = self.nodes[number]
-        self.bus.call(node.app.bus_name, node.path, "org.a11y.atspi.Action", "DoAction",
-                      GLib.Variant("(i)", (0,)), None, Gio.DBusCallFlags.NONE, -1, None, None,
-                      None)
+        """A node's first action (a press), without waiting for its answer."""
+        accessibility.act(self.bus, self.nodes[number], 0)
         return {"acted": number}
 
     # Live regions ----------------------------------------------------------------------------
