@@ -110,9 +110,9 @@ void moveLostFocus()
     const LostFocus lost = *state->lostFocus;
     state->lostFocus.reset();
     platform::Window *instance = state->instances[slot(lost.window)];
-    if (instance == nullptr)
-        return;
     const std::vector<Shown> &shown = state->shown[slot(lost.window)];
+    if (instance == nullptr || lost.control >= shown.size())
+        return;
     const std::optional<std::size_t> to
             = shown[lost.control] == Shown::Visible
                       ? lost.control
