@@ -47,14 +47,25 @@ const countCalls = () => {
   }
 };
 
+// When the headline was painted, from navigation (Element Timing), and the bytes on the wire
+// (headers and bodies) of what had come by then. Runs in the page.
+function headlinePainted() {
+  return new Promise((resolve) => {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        if (entry.identifier !== "window0-label24") continue;
+        const painted = entry.renderTime || entry.loadTime;
+        const arrived = [...performance.getEntriesByType("navigation"),
+          ...performance.getEntriesByType("resource")].filter((r) => r.responseEnd <= painted);
+        resolve({ painted, bytes: arrived.reduce((sum, r) => sum + r.transferSize, 0) });
+      }
+    }).observe({ type: "element", buffered: true });
+  });
+}
+
 async function measure(engine, url, idle) {
   const page = await engine.open(url, { width: 1024, height: 768, preload: idle ? countCalls : null });
-  const painted = await page.evaluate(() => new Promise((resolve) => {
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries())
-        if (entry.identifier === "window0-label24") resolve(entry.renderTime || entry.loadTime);
-    }).observe({ type: "element", buffered: true });
-  }));
+  const { painted } = await page.evaluate(headlinePainted);
   let asked = null;
   if (idle) {
     await new Promise((resolve) => setTimeout(resolve, 1000));
@@ -68,6 +79,20 @@ async function measure(engine, url, idle) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// Visits the page and the baseline in turn, `runs` times each, alternating which goes first; the
+// medians of what `visit` gives of each, for every figure that it gives.
+async function alternating(runs, urls, visit) {
+  const results = { fervolino: [], baseline: [] };
+  for (let run = 0; run < runs; run++) {
+    const order = Object.entries(urls);
+    if (run % 2) order.reverse();
+    for (const [name, url] of order) results[name].push(await visit(url));
+  }
+  const medians = (name) => Object.fromEntries(Object.keys(results[name][0])
+    .map((figure) => [figure, median(results[name].map((result) => result[figure]))]));
+  return { fervolino: medians("fervolino"), baseline: medians("baseline") };
+}
+
 // A first visit from a phone: Lighthouse's "slow 4G" network (150 ms round trip, 1.6 Mbit/s down,
 // 750 kbit/s up), no cache, every file gzipped as hosts send it; the time from navigation to the
 // headline painted, and the bytes on the wire (headers and bodies) of what had come by then.
@@ -78,17 +103,7 @@ async function firstVisit(engine, url) {
   const page = await engine.open(null, { width: 412, height: 823 });
   await page.throttle(slow4g);
   await page.goto(url);
-  const visit = await page.evaluate(() => new Promise((resolve) => {
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) {
-        if (entry.identifier !== "window0-label24") continue;
-        const painted = entry.renderTime || entry.loadTime;
-        const arrived = [...performance.getEntriesByType("navigation"),
-          ...performance.getEntriesByType("resource")].filter((r) => r.responseEnd <= painted);
-        resolve({ painted, bytes: arrived.reduce((sum, r) => sum + r.transferSize, 0) });
-      }
-    }).observe({ type: "element", buffered: true });
-  }));
+  const visit = await page.evaluate(headlinePainted);
   await page.close();
   return visit;
 }
@@ -99,14 +114,10 @@ const zippedProgram = await serve(site, { gzip: true });
 const zippedBaseline = await serve(baselineFolder, { gzip: true });
 const engine = await launch("chromium");
 try {
-  const times = { fervolino: [], baseline: [] };
-  for (let run = 0; run < runs; run++) {
-    const order = [["fervolino", program.url], ["baseline", baseline.url]];
-    if (run % 2) order.reverse();
-    for (const [name, url] of order) times[name].push((await measure(engine, url, false)).painted);
-  }
+  const loopback = await alternating(runs, { fervolino: program.url, baseline: baseline.url },
+    async (url) => ({ painted: (await measure(engine, url, false)).painted }));
   const idle = (await measure(engine, program.url, true)).asked;
-  const [f, b] = [median(times.fervolino), median(times.baseline)];
+  const [f, b] = [loopback.fervolino.painted, loopback.baseline.painted];
   console.log(`${runs} runs each, alternating, in ${engine.version}`);
   console.log(`navigation to the main window painted (median): fervolino ${f.toFixed(1)} ms, ` +
     `baseline ${b.toFixed(1)} ms, ratio ${(f / b).toFixed(2)}`);
@@ -114,14 +125,10 @@ try {
     `baseline ${(weight(baselineFolder) / 1000).toFixed(1)} KB; the whole folder ${(weight(site) / 1000).toFixed(1)} KB`);
   console.log(`idle for 2 s: ${idle} timers or animation frames asked for`);
 
-  const visits = { fervolino: [], baseline: [] };
-  for (let run = 0; run < SLOW_VISITS; run++) {
-    const order = [["fervolino", zippedProgram.url], ["baseline", zippedBaseline.url]];
-    if (run % 2) order.reverse();
-    for (const [name, url] of order) visits[name].push(await firstVisit(engine, url));
-  }
-  const [sf, sb] = ["fervolino", "baseline"].map((name) => median(visits[name].map((v) => v.painted)));
-  const [wf, wb] = ["fervolino", "baseline"].map((name) => median(visits[name].map((v) => v.bytes)) / 1000);
+  const slow = await alternating(SLOW_VISITS,
+    { fervolino: zippedProgram.url, baseline: zippedBaseline.url }, (url) => firstVisit(engine, url));
+  const [sf, sb] = [slow.fervolino.painted, slow.baseline.painted];
+  const [wf, wb] = [slow.fervolino.bytes / 1000, slow.baseline.bytes / 1000];
   console.log(`first visit on slow 4G, gzip, no cache (median of ${SLOW_VISITS} each, alternating): ` +
     `fervolino ${sf.toFixed(0)} ms, baseline ${sb.toFixed(0)} ms, ratio ${(sf / sb).toFixed(2)}; ` +
     `on the wire before the headline painted: fervolino ${wf.toFixed(1)} KB, baseline ${wb.toFixed(1)} KB`);

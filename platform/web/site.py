@@ -80,12 +80,11 @@ def headers(text, renamed):
     own = dict(template)
     if "/" not in own:
         fail("_headers has no rule for the page, /")
+    fresh = f"Cache-Control: {FRESH}"
+    page = own["/"] + [fresh]
     policy = [line for line in own["/"] if line.startswith("Content-Security-Policy:")]
-    out = list(template)
-    out = [(path, lines + [f"Cache-Control: {FRESH}"]) if path == "/" else (path, lines)
-           for path, lines in out]
-    out.append(("/index.html", own["/"] + [f"Cache-Control: {FRESH}"]))
-    out.append(("/sw.js", policy + [f"Cache-Control: {FRESH}"]))
+    out = [(path, page if path == "/" else lines) for path, lines in template]
+    out += [("/index.html", page), ("/sw.js", policy + [fresh])]
     for name in sorted(renamed):
         if name in ("index.html", "sw.js", "_headers"):
             continue

@@ -80,13 +80,14 @@ test("installable: a manifest with the program's name, colours and icons, and no
   await page.close();
 });
 
-// Once the page's worker controls it, with its build's files cached.
-function waitForWorker(page) {
-  return page.waitFor(async () => {
-    if (!navigator.serviceWorker?.controller) return false;
-    const names = await caches.keys();
-    return names.length === 1 && names[0].startsWith("fervolino-");
-  }, { timeout: 20000 });
+// Once the worker of the build whose cache this is (the folder's own, unless named) has taken
+// over the page, with that build's files cached.
+function waitForWorker(page, cache = cacheOf(site)) {
+  return page.waitFor(async (cache) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(navigator.serviceWorker.controller && registration?.active?.state === "activated"
+      && !registration.installing && !registration.waiting && (await caches.keys()).includes(cache));
+  }, { timeout: 20000 }, cache);
 }
 
 async function workersWork() {
@@ -158,14 +159,6 @@ async function waitForCaches(page, wanted) {
     { timeout: 20000, what: "the page's caches" });
 }
 
-// Waits until the worker of the build whose cache is this one has taken over.
-function waitForWorkerOf(page, cache) {
-  return page.waitFor(async (cache) => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    return Boolean(registration?.active?.state === "activated" && !registration.installing
-      && !registration.waiting && (await caches.keys()).includes(cache));
-  }, { timeout: 20000 }, cache);
-}
 
 test("a new build replaces the old one: new files once reloaded, the old cache gone", limit, async (t) => {
   if (!(await workersWork())) return t.skip(`${world.engine.name}: no service worker in this browser`);
@@ -184,7 +177,7 @@ test("a new build replaces the old one: new files once reloaded, the old cache g
       server.folder = second.folder;
       await page.reload();
       await waitForMain(page);
-      await waitForWorkerOf(page, newCache);
+      await waitForWorker(page, newCache);
       await page.reload();
       await waitForMain(page);
       assert.deepEqual(await page.evaluate(() => [document.title, document.documentElement.getAttribute("data-build")]),
@@ -212,7 +205,7 @@ test("a tab still on the old build shows its pictures after a new build took ove
     server.folder = second.folder;
     const other = await old.openBeside(server.url);
     await waitForMain(other);
-    await waitForWorkerOf(other, cacheOf(second.folder));
+    await waitForWorker(other, cacheOf(second.folder));
     await other.close();
     // The old tab opens its windows with pictures whose names are neither in the new build's
     // cache nor on the host.
