@@ -2,7 +2,7 @@
 // a cell, of which only c1 shows at first; and the menu bar.
 #pragma once
 
-#include "app/forms.h"
+#include "forms/forms.h"
 #include "menu_commands.h"
 #include "photo_buttons.h"
 

@@ -1,6 +1,7 @@
 #include "menu_commands.h"
 
-#include "app/forms.h"
+#include "forms/forms.h"
+#include "windows/windows.h"
 
 namespace menu_commands {
 

@@ -2,7 +2,8 @@
 // button and reveals the next one of the chain, somewhere else in the grid.
 #pragma once
 
-#include "app/forms.h"
+#include "forms/forms.h"
+#include "windows/windows.h"
 
 #include <array>
 #include <string_view>

@@ -2,10 +2,15 @@
 // that fails: it hides a control that its window does not have. The end-to-end tests click it to
 // see what a run-time error does to a whole program: one line on stderr, a box that says what
 // failed, and status 1 once the box is dismissed.
-#include "app/forms.h"
-#include "app/window_table.h"
+#include "forms/forms.h"
+
+namespace forms {
+enum class Window : std::size_t { Form1 };
+} // namespace forms
 
 namespace {
+
+using forms::Window;
 
 void hideUnknown()
 {
@@ -19,14 +24,16 @@ constexpr forms::Binding bindings[] = {
         {"Command1", forms::Event::Click, &hideUnknown},
 };
 constexpr forms::WindowDescription probe = {"Form1", "Sonda", 3000, 2000, controls, {}, bindings};
-constexpr forms::WindowDescription unused = {"Form2", "Outra", 3000, 2000, {}, {}, {}};
-constexpr forms::WindowDescription unusedToo = {"Form3", "Mais outra", 3000, 2000, {}, {}, {}};
-constexpr std::array<const forms::WindowDescription *, WindowCount> table
-        = {&probe, &unused, &unusedToo};
+constexpr std::array<const forms::WindowDescription *, 1> windows = {&probe};
+// Its title and icon are the program's, whose pictures it is built with.
+constexpr forms::Program program
+        = {{"Fervolino", "fervolino", "1.00", "example.fervolino.Fervolino", "fervolino.ico"},
+           windows,
+           Window::Form1};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return forms::runProgram(argc, argv, table);
+    return forms::runProgram(argc, argv, program);
 }

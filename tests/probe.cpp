@@ -1,8 +1,8 @@
 // A program on the forms runtime that the tests start as a separate process, to watch what only a
 // whole process shows: how it ends, and how it fails. Usage: probe SCENARIO [ARGUMENT]
-#include "app/forms.h"
-#include "app/window_table.h"
+#include "forms/forms.h"
 #include "platform/qt/window.h"
+#include "program/program.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -71,11 +71,12 @@ int main(int argc, char **argv)
     forms::WindowDescription withPicture = {"Form3", "Figura", 3000, 3000, picture, {}, {}};
     if (scenario == "stray-binding")
         main.bindings = strayBindings;
-    std::array<const forms::WindowDescription *, WindowCount> table = {&main, &other, &withPicture};
-    if (scenario == "exit-command")
-        table = windowTable;
+    const std::array<const forms::WindowDescription *, 3> table = {&main, &other, &withPicture};
+    forms::Program program = fervolino::program;
+    if (scenario != "exit-command")
+        program.windows = table;
 
-    forms::Runtime runtime(table);
+    forms::Runtime runtime(program);
     forms::show(Window::Form1);
     if (scenario == "end" || scenario == "exit-command") {
         forms::show(Window::Form2);

@@ -2,9 +2,9 @@
 // and a watch for the message boxes that handlers put up.
 #pragma once
 
-#include "app/forms.h"
-#include "app/window_table.h"
+#include "forms/forms.h"
 #include "platform/qt/window.h"
+#include "program/program.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace support {
 class Program
 {
 public:
-    Program() : runtime(std::make_unique<forms::Runtime>(windowTable))
+    Program() : runtime(std::make_unique<forms::Runtime>(fervolino::program))
     {
         forms::show(Window::Form1);
     }

@@ -2,10 +2,13 @@
 // their fonts; and the conversion from twips at other densities.
 #include "support.h"
 
+#include <QFile>
 #include <QFontInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTextLayout>
 
 using support::Program;
 
@@ -19,23 +22,16 @@ constexpr const char *grid[6][4] = {
 constexpr int columnLeft[4] = {24, 128, 232, 336};
 constexpr int rowTop[6] = {88, 144, 200, 256, 312, 368};
 
-// How many lines a label's text takes when laid out in its width with its font.
-int wrappedLines(const QLabel *label, QStringList *lines = nullptr)
+// The lines that every build breaks a label into, by window and label: "Form1.Label1".
+QStringList expectedLines(const QString &label)
 {
-    QTextLayout layout(label->text(), label->font());
-    QTextOption option(label->alignment());
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int count = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(label->width());
-        if (lines != nullptr)
-            *lines << label->text().mid(line.textStart(), line.textLength());
-        ++count;
-    }
-    layout.endLayout();
-    return count;
+    QFile file(QStringLiteral(SOURCE_DIR "/tests/fixtures/lines.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QJsonValue &line : QJsonDocument::fromJson(file.readAll())[label].toArray())
+        lines << line.toString();
+    return lines;
 }
 
 } // namespace
@@ -52,6 +48,8 @@ private slots:
     void photoButtonsFillTheGrid();
     void onlyTheFirstButtonShowsAtStart();
     void headlineShowsInTwoLinesInsideItsLabel();
+    void labelsBreakIntoTheLinesOfEveryBuild_data();
+    void labelsBreakIntoTheLinesOfEveryBuild();
     void captionsFitTheirControls();
     void rewardWindowControls();
     void aboutWindowControls();
@@ -148,23 +146,44 @@ void Layout::headlineShowsInTwoLinesInsideItsLabel()
     auto *headline = qobject_cast<QLabel *>(Program::control(Window::Form1, "Label1"));
     QVERIFY(headline != nullptr);
     QCOMPARE(headline->geometry(), QRect(24, 16, 393, 57));
-    QCOMPARE(headline->text(), QString("Clique no botão abaixo para ver as fotos mais quentes que "
-                                       "já foram feitas!!!!!"));
+    QCOMPARE(headline->text().split('\n').join(' '),
+             QString("Clique no botão abaixo para ver as fotos mais quentes que "
+                     "já foram feitas!!!!!"));
     QCOMPARE(headline->palette().color(QPalette::WindowText), QColor(192, 64, 0));
     QVERIFY(headline->alignment().testFlag(Qt::AlignHCenter));
-    QVERIFY(headline->wordWrap());
 
     // The face that the program really gets, at 18 pt: 24 px at 96 dpi, bold or heavier.
     const QFontInfo resolved(headline->font());
     QCOMPARE(resolved.pixelSize(), 24);
     QVERIFY2(resolved.weight() >= QFont::Bold, qPrintable(resolved.family()));
-    QCOMPARE(wrappedLines(headline), 2);
+    QCOMPARE(headline->text().count('\n'), 1);
     const QRect drawn = headline->fontMetrics().boundingRect(
-            headline->contentsRect(), int(headline->alignment()) | Qt::TextWordWrap,
-            headline->text());
+            headline->contentsRect(), int(headline->alignment()), headline->text());
     QVERIFY2(drawn.height() <= headline->height(),
              qPrintable(QString("%1 needs %2 px").arg(resolved.family()).arg(drawn.height())));
     QVERIFY(drawn.width() <= headline->width());
+}
+
+// The runtime breaks a label into lines, measured in the label's face: the same lines on every
+// build, which the Windows build and the page are held to as well.
+void Layout::labelsBreakIntoTheLinesOfEveryBuild_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("headline") << int(Window::Form1) << "Form1.Label1";
+    QTest::newRow("About credit") << int(Window::Form3) << "Form3.Label1";
+}
+
+void Layout::labelsBreakIntoTheLinesOfEveryBuild()
+{
+    QFETCH(int, window);
+    QFETCH(QString, label);
+    forms::show(Window(window));
+    auto *shown = qobject_cast<QLabel *>(Program::control(Window(window), "Label1"));
+    QVERIFY(shown != nullptr);
+    const QStringList expected = expectedLines(label);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(shown->text().split('\n'), expected);
 }
 
 void Layout::captionsFitTheirControls()
@@ -177,7 +196,7 @@ void Layout::captionsFitTheirControls()
         QVERIFY(button->fontMetrics().height() < button->height());
     }
     auto *title = qobject_cast<QLabel *>(Program::control(Window::Form2, "Label1"));
-    QCOMPARE(wrappedLines(title), 1);
+    QVERIFY(!title->text().contains('\n'));
     QVERIFY(QFontInfo(title->font()).bold());
     QCOMPARE(QFontInfo(title->font()).pixelSize(), 32); // 24 pt
 }

@@ -1,7 +1,7 @@
 // The pictures built into the program, read back from the program's own resources: their formats,
 // sizes and the few things that their design promises; and that the generator draws them again to
 // the byte.
-#include "app/identity.h"
+#include "program/identity.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,8 @@ unsigned dword(const QByteArray &bytes, qsizetype at)
 // The image of the given size in the icon, decoded by Qt's own reader.
 QImage iconImage(int size)
 {
-    QImageReader reader(QStringLiteral(":/resources/") + QString::fromUtf8(identity::icon.data()));
+    QImageReader reader(QStringLiteral(":/resources/")
+                        + QString::fromUtf8(fervolino::identity.icon.data()));
     for (int i = 0; i < reader.imageCount(); ++i) {
         reader.jumpToImage(i);
         const QImage image = reader.read();
@@ -70,8 +71,8 @@ private slots:
 
 void Pictures::iconHoldsTwo16ColourImagesWithMasks()
 {
-    const QByteArray ico
-            = resource(QStringLiteral(":/resources/") + QString::fromUtf8(identity::icon.data()));
+    const QByteArray ico = resource(QStringLiteral(":/resources/")
+                                    + QString::fromUtf8(fervolino::identity.icon.data()));
     QVERIFY(ico.size() > 6);
     QCOMPARE(word(ico, 0), 0u);
     QCOMPARE(word(ico, 2), 1u); // an icon, not a cursor

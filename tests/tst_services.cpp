@@ -44,7 +44,7 @@ QProcessEnvironment offscreen()
 }
 
 const QString probe = QStringLiteral(PROBE_PATH);
-const QString fervolino = QStringLiteral(FERVOLINO_PATH);
+const QString fervolinoPath = QStringLiteral(FERVOLINO_PATH);
 
 } // namespace
 
@@ -199,7 +199,7 @@ void Services::startedWithoutADisplay()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(name);
-    Outcome outcome = run(fervolino, {}, environment);
+    Outcome outcome = run(fervolinoPath, {}, environment);
     QVERIFY(!outcome.crashed);
     QCOMPARE(outcome.status, 1);
     QCOMPARE(outcome.err, QString("fervolino: cannot start: no display (neither DISPLAY nor "
@@ -207,7 +207,7 @@ void Services::startedWithoutADisplay()
 
     // A display that is named but is not there: the platform's own reason, on one line.
     environment.insert("DISPLAY", ":97531");
-    outcome = run(fervolino, {}, environment);
+    outcome = run(fervolinoPath, {}, environment);
     QVERIFY(!outcome.crashed);
     QCOMPARE(outcome.status, 1);
     QCOMPARE(outcome.err.count('\n'), 0);

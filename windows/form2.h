@@ -2,7 +2,7 @@
 // label reaches down past the top of the picture box, which is drawn over it there.
 #pragma once
 
-#include "app/forms.h"
+#include "forms/forms.h"
 
 namespace form2 {
 

@@ -1,7 +1,7 @@
 // Form3, the About window: the credit text above a stretched picture.
 #pragma once
 
-#include "app/forms.h"
+#include "forms/forms.h"
 
 namespace form3 {
 

@@ -1,6 +1,5 @@
 // The Qt application: reaching the display, the event loop and the end of the process.
-#include "app/identity.h"
-#include "app/platform.h"
+#include "forms/platform.h"
 #include "startup.h"
 #include "text.h"
 
@@ -16,14 +15,14 @@ namespace {
 std::unique_ptr<QApplication> application;
 } // namespace
 
-void start(int &argc, char **argv)
+void start(int &argc, char **argv, const forms::Identity &identity)
 {
-    startup::guardPlatform(argc, argv);
+    startup::guardPlatform(argc, argv, identity.name);
     application = std::make_unique<QApplication>(argc, argv);
     startup::platformStarted();
-    QApplication::setApplicationName(qt_text::from(identity::title));
-    QApplication::setApplicationVersion(qt_text::from(identity::version));
-    QGuiApplication::setDesktopFileName(qt_text::from(identity::appId));
+    QApplication::setApplicationName(qt_text::from(identity.title));
+    QApplication::setApplicationVersion(qt_text::from(identity.version));
+    QGuiApplication::setDesktopFileName(qt_text::from(identity.appId));
 }
 
 void stop()

@@ -1,5 +1,5 @@
 // Message boxes on Qt Widgets.
-#include "app/platform.h"
+#include "forms/platform.h"
 #include "text.h"
 
 #include <QApplication>
@@ -19,6 +19,9 @@ bool hasDisplay()
 }
 
 } // namespace
+
+// A box of Qt's is modal by itself.
+void takeInput(bool) { }
 
 void messageBox(std::string_view title, std::string_view prompt)
 {

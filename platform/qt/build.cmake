@@ -13,15 +13,15 @@ target_sources(fervolino_forms PRIVATE
 )
 target_link_libraries(fervolino_forms PUBLIC Qt6::Widgets)
 
-# The pictures are linked in as an object library, so that every target that links the windows
-# carries them.
-qt_add_resources(fervolino_forms "pictures"
-    PREFIX "/"
-    FILES resources/fervolino.ico resources/reward.jpg resources/about.gif
-)
+# The program's pictures, built into an executable of it.
+function(fervolino_add_pictures target)
+    qt_add_resources(${target} "pictures" PREFIX "/" BASE ${PROJECT_SOURCE_DIR}
+        FILES ${FERVOLINO_PICTURES})
+endfunction()
 
-qt_add_executable(fervolino app/main.cpp)
-target_link_libraries(fervolino PRIVATE fervolino_forms)
+qt_add_executable(fervolino program/main.cpp)
+target_link_libraries(fervolino PRIVATE fervolino_program)
+fervolino_add_pictures(fervolino)
 
 # Draws the pictures under resources/; not needed to build the program.
 qt_add_executable(fervolino-draw resources/draw.cpp)

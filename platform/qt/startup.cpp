@@ -21,6 +21,8 @@ struct HeldMessage
 };
 
 QList<HeldMessage> *held = nullptr;
+// The name that the program signs its messages with.
+QByteArray signature;
 
 void holdWhileStarting(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
@@ -35,7 +37,7 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext &context, const 
         if (message.type == QtWarningMsg || message.type == QtCriticalMsg)
             reason = message.text;
     reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
-    std::fprintf(stderr, "fervolino: cannot start: %s\n", qUtf8Printable(reason));
+    std::fprintf(stderr, "%s: cannot start: %s\n", signature.constData(), qUtf8Printable(reason));
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -48,16 +50,17 @@ bool hasEnv(const char *name)
 
 } // namespace
 
-void guardPlatform(int argc, char **argv)
+void guardPlatform(int argc, char **argv, std::string_view name)
 {
+    signature = QByteArray(name.data(), qsizetype(name.size()));
     bool platformChosen = hasEnv("QT_QPA_PLATFORM");
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
             platformChosen = true;
     if (!platformChosen && !hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY")) {
-        std::fputs("fervolino: cannot start: no display (neither DISPLAY nor WAYLAND_DISPLAY is "
-                   "set)\n",
-                   stderr);
+        std::fprintf(stderr,
+                     "%s: cannot start: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+                     signature.constData());
         std::exit(1);
     }
     held = new QList<HeldMessage>;

@@ -1,13 +1,15 @@
 // Windows and their controls on Qt Widgets.
 #include "window.h"
 
-#include "app/identity.h"
 #include "text.h"
+
+#include "forms/wrap.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -48,6 +50,22 @@ QColor makeColour(forms::Colour colour)
     return {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
 }
 
+// A label's text in the lines that the runtime's rule breaks it into, measured in its own font; the
+// label draws each line as it is and never wraps it again.
+QString wrapped(const QString &text, int width, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const std::u16string_view characters(reinterpret_cast<const char16_t *>(text.utf16()),
+                                         std::size_t(text.size()));
+    const auto measure = [&](std::u16string_view piece) {
+        return metrics.horizontalAdvance(QString::fromUtf16(piece.data(), qsizetype(piece.size())));
+    };
+    QStringList lines;
+    for (const forms::Line &line : forms::wrap(characters, width, measure))
+        lines << text.mid(qsizetype(line.start), qsizetype(line.length));
+    return lines.join(QLatin1Char('\n'));
+}
+
 QImage decodePicture(std::string_view name)
 {
     QImageReader reader(picturePath(name));
@@ -58,7 +76,7 @@ QImage decodePicture(std::string_view name)
     return image;
 }
 
-QWidget *buildControl(::Window which, const forms::Control &control, QWidget *client)
+QWidget *buildControl(forms::Window which, const forms::Control &control, QWidget *client)
 {
     using forms::Kind;
     QWidget *widget = nullptr;
@@ -71,9 +89,8 @@ QWidget *buildControl(::Window which, const forms::Control &control, QWidget *cl
         break;
     }
     case Kind::Label: {
-        auto *label = new QLabel(from(control.caption), client);
+        auto *label = new QLabel(client);
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         label->setAlignment(
                 (control.style.align == forms::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft)
                 | Qt::AlignTop);
@@ -110,6 +127,9 @@ QWidget *buildControl(::Window which, const forms::Control &control, QWidget *cl
                         forms::toPixels(control.width, dpiX),
                         forms::toPixels(control.height, dpiY));
     widget->setFont(makeFont(control.font, widget->font()));
+    if (auto *label = qobject_cast<QLabel *>(widget);
+        label != nullptr && control.kind == forms::Kind::Label)
+        label->setText(wrapped(from(control.caption), widget->width(), widget->font()));
     if (control.style.fore != forms::DefaultColour) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, makeColour(control.style.fore));
@@ -120,7 +140,8 @@ QWidget *buildControl(::Window which, const forms::Control &control, QWidget *cl
     return widget;
 }
 
-void buildMenu(::Window which, const forms::WindowDescription &description, QMainWindow *window)
+void buildMenu(forms::Window which, const forms::WindowDescription &description,
+               QMainWindow *window)
 {
     QMenu *menu = nullptr;
     for (const forms::MenuEntry &entry : description.menu) {
@@ -150,7 +171,7 @@ void buildMenu(::Window which, const forms::WindowDescription &description, QMai
 
 } // namespace
 
-Window::Window(::Window which) : which(which)
+Window::Window(forms::Window which) : which(which)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -169,7 +190,7 @@ bool hasPicture(std::string_view name)
     return QFile::exists(picturePath(name));
 }
 
-void prepare()
+void prepare(const forms::Identity &identity)
 {
     for (const forms::FaceStandIns &face : forms::faceStandIns) {
         QStringList standIns;
@@ -180,14 +201,13 @@ void prepare()
     // The runtime says when the program ends: when its last window is closed.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (icon == nullptr) {
-        icon = new QIcon(picturePath(identity::icon));
+        icon = new QIcon(picturePath(identity.icon));
         if (icon->availableSizes().isEmpty())
-            forms::runtimeError("cannot decode the application icon "
-                                + std::string(identity::icon));
+            forms::runtimeError("cannot decode the application icon " + std::string(identity.icon));
     }
 }
 
-Window *build(::Window which, const forms::WindowDescription &description)
+Window *build(forms::Window which, const forms::WindowDescription &description)
 {
     auto *window = new Window(which);
     window->setObjectName(from(description.name));
@@ -196,26 +216,19 @@ Window *build(::Window which, const forms::WindowDescription &description)
 
     auto *client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
-    std::vector<QWidget *> tabOrder(description.controls.size(), nullptr);
-    for (const forms::Control &control : description.controls) {
-        QWidget *widget = buildControl(which, control, client);
-        window->controls.push_back(widget);
-        if (control.tabIndex >= 0 && static_cast<std::size_t>(control.tabIndex) < tabOrder.size())
-            tabOrder[static_cast<std::size_t>(control.tabIndex)] = widget;
-    }
-    // Labels are drawn on the window's own surface, beneath every other control, whatever the
-    // order in which they were created.
-    for (std::size_t i = 0; i < description.controls.size(); ++i)
-        if (description.controls[i].kind == forms::Kind::Label)
-            window->controls[i]->lower();
-
+    for (const forms::Control &control : description.controls)
+        window->controls.push_back(buildControl(which, control, client));
+    // The runtime's order is that of the keyboard focus and of drawing, top first.
+    const std::vector<std::size_t> order = forms::stackingOrder(description);
+    for (std::size_t i : order)
+        window->controls[i]->lower();
     QWidget *previous = nullptr;
-    for (QWidget *widget : tabOrder) {
-        if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus)
+    for (std::size_t i : order) {
+        if (!forms::takesFocus(description.controls[i]))
             continue;
         if (previous != nullptr)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
+            QWidget::setTabOrder(previous, window->controls[i]);
+        previous = window->controls[i];
     }
 
     window->setCentralWidget(client);

@@ -2,8 +2,8 @@
 // each control of its description, in the description's order.
 #pragma once
 
-#include "app/forms.h"
-#include "app/platform.h"
+#include "forms/forms.h"
+#include "forms/platform.h"
 
 #include <QMainWindow>
 
@@ -17,7 +17,7 @@ namespace platform {
 class Window : public QMainWindow
 {
 public:
-    explicit Window(::Window which);
+    explicit Window(forms::Window which);
 
     std::vector<QWidget *> controls;
 
@@ -25,7 +25,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    ::Window which;
+    forms::Window which;
 };
 
 } // namespace platform
@@ -33,13 +33,13 @@ private:
 namespace qt_forms {
 
 // A live window, or null: for looking at the windows from the program's own tests.
-inline QWidget *window(Window which)
+inline QWidget *window(forms::Window which)
 {
     return forms::live(which);
 }
 
 // A control of a live window by name, or null.
-inline QWidget *control(Window which, std::string_view name)
+inline QWidget *control(forms::Window which, std::string_view name)
 {
     QWidget *live = window(which);
     return live != nullptr ? live->findChild<QWidget *>(

@@ -1,8 +1,8 @@
 // The program in a page: the faces and pictures that it asks the page for, the events that the page
 // delivers, and the end of the program.
-#include "app/identity.h"
-#include "app/platform.h"
+#include "boundary.h"
 #include "fonts.h"
+#include "forms/platform.h"
 #include "texts.h"
 #include "window.h"
 
@@ -26,8 +26,6 @@ EM_ASYNC_JS(void, fervolino_halt, (), { await new Promise(function () {}); });
 
 namespace {
 
-enum class Event { Click = 0, MenuItem = 1, Closed = 2, PictureFailed = 3 };
-
 bool pageHas(std::string_view name)
 {
     return fervolino_has(name.data(), static_cast<int>(name.size())) != 0;
@@ -40,26 +38,26 @@ bool pageHas(std::string_view name)
 // numbers cross, so nothing of the page is held here.
 extern "C" EMSCRIPTEN_KEEPALIVE void fervolino_event(int which, int event, int index)
 {
-    const auto window = static_cast<Window>(which);
+    const auto window = static_cast<forms::Window>(which);
     platform::Window *live = forms::live(window);
     if (live == nullptr || index < 0)
         return;
     const auto at = static_cast<std::size_t>(index);
     const auto &controls = live->description.controls;
-    switch (static_cast<Event>(event)) {
-    case Event::Click:
+    switch (static_cast<web::PageEvent>(event)) {
+    case web::PageEvent::Click:
         if (at < controls.size())
             forms::clicked(window, controls[at].name);
         break;
-    case Event::MenuItem:
+    case web::PageEvent::MenuItem:
         if (at < live->description.menu.size())
             forms::clicked(window, live->description.menu[at].name);
         break;
-    case Event::Closed:
+    case web::PageEvent::Closed:
         forms::closed(window);
         delete live;
         break;
-    case Event::PictureFailed:
+    case web::PageEvent::PictureFailed:
         if (at < controls.size())
             forms::runtimeError(web::pictureNotLoaded(controls[at].style.picture));
         break;
@@ -68,7 +66,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fervolino_event(int which, int event, int i
 
 namespace platform {
 
-void start(int &, char **)
+void start(int &, char **, const forms::Identity &)
 {
     for (const web::ShippedFont &font : web::shippedFonts)
         fervolino_font(font.family.data(), int(font.family.size()), font.weight, font.file.data(),
@@ -85,10 +83,10 @@ bool hasPicture(std::string_view name)
     return pageHas(name);
 }
 
-void prepare()
+void prepare(const forms::Identity &identity)
 {
-    if (!pageHas(identity::icon))
-        forms::runtimeError("the page has no application icon " + std::string(identity::icon));
+    if (!pageHas(identity.icon))
+        forms::runtimeError("the page has no application icon " + std::string(identity.icon));
 }
 
 int run()

@@ -1,6 +1,6 @@
 // Message boxes as alert dialogs of the page; the handler that asked for one waits until it is
 // dismissed.
-#include "app/platform.h"
+#include "forms/platform.h"
 
 #include <emscripten.h>
 
@@ -10,9 +10,16 @@ EM_ASYNC_JS(void, fervolino_box, (const char *title, int titleLength, const char
     await Fervolino.box(UTF8ToString(title, titleLength), UTF8ToString(text, textLength),
                         error != 0);
 });
+EM_JS(void, fervolino_take_input, (int taken), { Fervolino.takeInput(taken != 0); });
 // clang-format on
 
 namespace platform {
+
+// A box of the page is drawn over the program's windows, which have to be told to take no input.
+void takeInput(bool taken)
+{
+    fervolino_take_input(taken ? 1 : 0);
+}
 
 void messageBox(std::string_view title, std::string_view prompt)
 {

@@ -8,6 +8,7 @@ set(web ${PROJECT_SOURCE_DIR}/platform/web)
 
 target_sources(fervolino_forms PRIVATE
     platform/web/application.cpp
+    platform/web/boundary.cpp platform/web/boundary.h
     platform/web/boxes.cpp
     platform/web/fonts.h
     platform/web/texts.h
@@ -15,23 +16,49 @@ target_sources(fervolino_forms PRIVATE
 )
 target_compile_options(fervolino_forms PUBLIC -Os -fno-exceptions)
 
-# A program of the page: its script and its WebAssembly in a folder.
+# The page's constants, the numbers that cross between the program and its script, written from
+# the C++ by a tool of the build run under node, as the first of the page's scripts.
+add_executable(fervolino-constants platform/web/constants.cpp)
+target_link_libraries(fervolino-constants PRIVATE fervolino_forms)
+target_compile_options(fervolino-constants PRIVATE -Werror=switch)
+set_target_properties(fervolino-constants PROPERTIES SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tools)
+target_link_options(fervolino-constants PRIVATE -Os -fno-exceptions -sENVIRONMENT=node)
+set(boundary ${CMAKE_CURRENT_BINARY_DIR}/boundary.js)
+add_custom_command(OUTPUT ${boundary}
+    COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:fervolino-constants> > ${boundary}
+    DEPENDS fervolino-constants VERBATIM)
+add_custom_target(page_boundary DEPENDS ${boundary})
+
+# The page's script, in modules of one concern each, in the order in which they are joined.
+set(desktop_modules dom frame controls menus boxes media bridge)
+list(TRANSFORM desktop_modules PREPEND ${web}/desktop/)
+list(TRANSFORM desktop_modules APPEND .js)
+set(page_scripts ${boundary} ${desktop_modules})
+
+# A program of the page: its script and its WebAssembly in a folder, with the page's script before
+# the program's.
 function(fervolino_page_program target source folder)
     add_executable(${target} ${source})
-    target_link_libraries(${target} PRIVATE fervolino_forms)
+    target_link_libraries(${target} PRIVATE ${ARGN})
+    add_dependencies(${target} page_boundary)
+    set(pre_js "")
+    foreach(script ${page_scripts})
+        list(APPEND pre_js "SHELL:--pre-js ${script}")
+    endforeach()
     set_target_properties(${target} PROPERTIES OUTPUT_NAME fervolino SUFFIX ".js"
-        RUNTIME_OUTPUT_DIRECTORY ${folder} LINK_DEPENDS ${web}/desktop.js)
+        RUNTIME_OUTPUT_DIRECTORY ${folder} LINK_DEPENDS "${page_scripts}")
     target_link_options(${target} PRIVATE -Os -fno-exceptions -sASYNCIFY -sENVIRONMENT=web
         -sMALLOC=emmalloc -sTOTAL_STACK=256KB -sINITIAL_MEMORY=2MB -sALLOW_MEMORY_GROWTH
-        -sEXPORTED_FUNCTIONS=_main,_fervolino_event
-        "SHELL:--pre-js ${web}/desktop.js")
+        -sEXPORTED_FUNCTIONS=_main,_fervolino_event ${pre_js})
 endfunction()
-fervolino_page_program(fervolino app/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/program)
+fervolino_page_program(fervolino program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/program
+    fervolino_program)
 
 # Every text that the program shows, with its face, listed by a tool of the build run under node,
 # and the faces that the page carries, made from them with the sentences and labels of the page.
 add_executable(fervolino-texts platform/web/texts.cpp)
-target_link_libraries(fervolino-texts PRIVATE fervolino_forms)
+target_link_libraries(fervolino-texts PRIVATE fervolino_program)
 set_target_properties(fervolino-texts PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tools)
 target_link_options(fervolino-texts PRIVATE -Os -fno-exceptions -sASYNCIFY -sENVIRONMENT=node)
@@ -107,7 +134,7 @@ add_custom_target(single ALL DEPENDS ${single})
 include(CTest)
 if(BUILD_TESTING)
     # The program that provokes a run-time error, in a page of its own.
-    fervolino_page_program(failing tests/failing.cpp ${CMAKE_CURRENT_BINARY_DIR}/probe-program)
+    fervolino_page_program(failing tests/failing.cpp ${CMAKE_CURRENT_BINARY_DIR}/probe-program fervolino_forms)
     set(probe ${CMAKE_CURRENT_BINARY_DIR}/probe)
     fervolino_site(${probe} failing probe_page)
     add_test(NAME site COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site.sh ${site} ${single})

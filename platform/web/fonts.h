@@ -3,7 +3,7 @@
 // (fonts.py), in a file of the page's folder.
 #pragma once
 
-#include "app/forms.h"
+#include "forms/forms.h"
 
 #include <array>
 #include <string_view>

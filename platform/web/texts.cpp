@@ -5,10 +5,9 @@
 // fervolino.css gives a face. The build keeps just these characters in each face (fonts.py), so
 // that a changed caption cannot lose a glyph.
 #include "texts.h"
-#include "app/forms.h"
-#include "app/identity.h"
-#include "app/window_table.h"
 #include "fonts.h"
+#include "forms/forms.h"
+#include "program/program.h"
 
 #include <cstdio>
 #include <string>
@@ -66,7 +65,8 @@ int main()
         print("{\"face\": {\"file\": " + quoted(font.file) + ", \"family\": " + quoted(font.family)
               + ", \"weight\": " + std::to_string(font.weight)
               + ", \"standsFor\": " + quoted(font.standsFor) + "}}");
-    for (const forms::WindowDescription *window : windowTable) {
+    const forms::Program &program = fervolino::program;
+    for (const forms::WindowDescription *window : program.windows) {
         shownIn("title", window->caption);
         for (const forms::Control &control : window->controls) {
             shownIn(forms::fontOf(control.font), control.caption);
@@ -79,8 +79,8 @@ int main()
         }
     }
     // Every box has the program's title in its title bar.
-    shownIn("title", identity::title);
-    for (std::string_view prompt : boxPrompts)
+    shownIn("title", program.identity.title);
+    for (std::string_view prompt : fervolino::boxPrompts)
         shownIn("box", prompt);
     shownIn("error", forms::errorHeading);
     return 0;

@@ -1,9 +1,10 @@
-// Windows and their controls as elements of the page, built by the page's script (desktop.js).
+// Windows and their controls as elements of the page, built by the page's script (desktop/).
 #include "window.h"
 
+#include "boundary.h"
 #include "fonts.h"
 
-#include "app/wrap.h"
+#include "forms/wrap.h"
 
 #include <emscripten.h>
 
@@ -13,25 +14,14 @@
 #include <string_view>
 
 // clang-format off
-EM_JS(void, fervolino_build, (int which, const char *caption, int captionLength, int width,
-                              int height), {
-    Fervolino.build(which, UTF8ToString(caption, captionLength), width, height);
+EM_JS(void, fervolino_build, (const char *record, int length), {
+    Fervolino.build(JSON.parse(UTF8ToString(record, length)));
 });
-EM_JS(void, fervolino_control, (int which, int index, int kind, const char *caption,
-                                int captionLength, int left, int top, int width, int height,
-                                int visible, const char *family, int familyLength, int size,
-                                int weight, int colour, int centred, const char *picture,
-                                int pictureLength, int stretch, const char *description,
-                                int descriptionLength), {
-    Fervolino.control(which, index, kind, UTF8ToString(caption, captionLength), left, top, width,
-                      height, visible != 0, UTF8ToString(family, familyLength), size, weight,
-                      colour, centred != 0, UTF8ToString(picture, pictureLength), stretch != 0,
-                      UTF8ToString(description, descriptionLength));
+EM_JS(void, fervolino_control, (const char *record, int length), {
+    Fervolino.control(JSON.parse(UTF8ToString(record, length)));
 });
-EM_JS(void, fervolino_menu, (int which, int index, int title, const char *caption,
-                             int captionLength, const char *shortcut, int shortcutLength), {
-    Fervolino.menu(which, index, title != 0, UTF8ToString(caption, captionLength),
-                   UTF8ToString(shortcut, shortcutLength));
+EM_JS(void, fervolino_menu, (const char *record, int length), {
+    Fervolino.menu(JSON.parse(UTF8ToString(record, length)));
 });
 EM_JS(double, fervolino_measure, (const char *text, int textLength, const char *font,
                                  int fontLength), {
@@ -81,19 +71,31 @@ std::string wrapped(std::string_view text, int width, const std::string &font)
 
 } // namespace
 
-Window *build(::Window which, const forms::WindowDescription &description)
+Window *build(forms::Window which, const forms::WindowDescription &description)
 {
     auto *window = new Window {which, description};
     const int number = static_cast<int>(which);
     // A page's pixel is 1/96 inch, whatever the screen: the browser scales it to the device.
     constexpr double dpi = 96;
-    fervolino_build(number, description.caption.data(), length(description.caption),
-                    forms::toPixels(description.clientWidth, dpi),
-                    forms::toPixels(description.clientHeight, dpi));
+    const std::string record
+            = web::Record()
+                      .number("which", number)
+                      .text("caption", description.caption)
+                      .number("width", forms::toPixels(description.clientWidth, dpi))
+                      .number("height", forms::toPixels(description.clientHeight, dpi))
+                      .flag("main", forms::isStart(which))
+                      .done();
+    fervolino_build(record.data(), length(record));
     for (std::size_t i = 0; i < description.menu.size(); ++i) {
         const forms::MenuEntry &entry = description.menu[i];
-        fervolino_menu(number, int(i), entry.kind == forms::Menu::Title, entry.caption.data(),
-                       length(entry.caption), entry.shortcut.data(), length(entry.shortcut));
+        const std::string menu = web::Record()
+                                         .number("which", number)
+                                         .number("index", int(i))
+                                         .flag("title", entry.kind == forms::Menu::Title)
+                                         .text("caption", entry.caption)
+                                         .text("shortcut", entry.shortcut)
+                                         .done();
+        fervolino_menu(menu.data(), length(menu));
     }
     for (std::size_t i : forms::stackingOrder(description)) {
         const forms::Control &control = description.controls[i];
@@ -101,19 +103,31 @@ Window *build(::Window which, const forms::WindowDescription &description)
         const std::string face = family(font);
         const int width = forms::toPixels(control.width, dpi);
         const int size = forms::toPixels(int(std::lround(font.points * 20)), dpi);
-        const std::string caption = control.kind == forms::Kind::Label
-                                            ? wrapped(control.caption, width,
-                                                      std::to_string(font.weight) + " "
-                                                              + std::to_string(size) + "px " + face)
-                                            : std::string(control.caption);
-        fervolino_control(number, int(i), int(control.kind), caption.data(), length(caption),
-                          forms::toPixels(control.left, dpi), forms::toPixels(control.top, dpi),
-                          width, forms::toPixels(control.height, dpi),
-                          control.shown == forms::Shown::Visible, face.data(), length(face), size,
-                          font.weight, static_cast<int>(control.style.fore),
-                          control.style.align == forms::Align::Centre, control.style.picture.data(),
-                          length(control.style.picture), control.style.stretch,
-                          control.style.description.data(), length(control.style.description));
+        web::Record record;
+        record.number("which", number)
+                .number("index", int(i))
+                .number("kind", int(control.kind))
+                .text("text", control.kind == forms::Kind::Label
+                                      ? wrapped(control.caption, width,
+                                                std::to_string(font.weight) + " "
+                                                        + std::to_string(size) + "px " + face)
+                                      : std::string(control.caption))
+                .number("left", forms::toPixels(control.left, dpi))
+                .number("top", forms::toPixels(control.top, dpi))
+                .number("width", width)
+                .number("height", forms::toPixels(control.height, dpi))
+                .flag("visible", control.shown == forms::Shown::Visible)
+                .text("family", face)
+                .number("size", size)
+                .number("weight", font.weight)
+                .flag("centred", control.style.align == forms::Align::Centre)
+                .text("picture", control.style.picture)
+                .flag("stretch", control.style.stretch)
+                .text("description", control.style.description);
+        if (control.style.fore != forms::DefaultColour)
+            record.number("colour", control.style.fore);
+        const std::string json = record.done();
+        fervolino_control(json.data(), length(json));
     }
     return window;
 }

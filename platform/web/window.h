@@ -2,15 +2,15 @@
 // number.
 #pragma once
 
-#include "app/forms.h"
-#include "app/platform.h"
+#include "forms/forms.h"
+#include "forms/platform.h"
 
 namespace platform {
 
 class Window
 {
 public:
-    ::Window which;
+    forms::Window which;
     const forms::WindowDescription &description;
 };
 

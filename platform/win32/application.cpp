@@ -1,6 +1,6 @@
 // The Windows program: start, the message loop with the menu's shortcuts and keyboard navigation,
 // and the end of the process.
-#include "app/platform.h"
+#include "forms/platform.h"
 #include "pictures.h"
 #include "text.h"
 #include "window.h"
@@ -11,7 +11,7 @@
 
 namespace platform {
 
-void start(int &, char **) { }
+void start(int &, char **, const forms::Identity &) { }
 
 void stop() { }
 
@@ -20,7 +20,7 @@ bool hasPicture(std::string_view name)
     return win32::hasPicture(name);
 }
 
-void prepare()
+void prepare(const forms::Identity &)
 {
     static bool registered = false;
     if (!registered)

@@ -1,5 +1,5 @@
 // Message boxes on Win32.
-#include "app/platform.h"
+#include "forms/platform.h"
 #include "text.h"
 
 #include <windows.h>
@@ -18,6 +18,9 @@ void box(std::string_view title, std::string_view text, UINT icon)
 }
 
 } // namespace
+
+// A task-modal box disables the program's windows by itself.
+void takeInput(bool) { }
 
 void messageBox(std::string_view title, std::string_view prompt)
 {

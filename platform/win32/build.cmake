@@ -17,10 +17,10 @@ target_compile_definitions(fervolino_forms PUBLIC UNICODE _UNICODE _WIN32_WINNT=
 target_link_libraries(fervolino_forms PUBLIC uuid gdi32 user32)
 
 configure_file(platform/win32/fervolino.rc.in fervolino.rc @ONLY)
-add_executable(fervolino WIN32 app/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
+add_executable(fervolino WIN32 program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc PROPERTIES
     OBJECT_DEPENDS "${FERVOLINO_PICTURES};${PROJECT_SOURCE_DIR}/platform/win32/fervolino.manifest")
-target_link_libraries(fervolino PRIVATE fervolino_forms)
+target_link_libraries(fervolino PRIVATE fervolino_program)
 # The C++ library, the compiler's support library and the threads library go inside the exe, so
 # that it needs nothing but what every Windows has.
 target_link_options(fervolino PRIVATE -static -static-libgcc -static-libstdc++

@@ -1,7 +1,7 @@
 // The faces that the descriptions name, or the first present face that stands in for them.
 #pragma once
 
-#include "app/forms.h"
+#include "forms/forms.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "pictures.h"
 
-#include "app/forms.h"
+#include "forms/forms.h"
 #include "text.h"
 
 #include <cstring>

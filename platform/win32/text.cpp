@@ -1,6 +1,6 @@
 #include "text.h"
 
-#include "app/forms.h"
+#include "forms/forms.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 #include "pictures.h"
 #include "text.h"
 
-#include "app/wrap.h"
+#include "forms/wrap.h"
 
 #include <algorithm>
 
@@ -88,6 +88,33 @@ void sizeFrame(platform::Window &window, const POINT *topLeft = nullptr)
     setIcons(window);
 }
 
+// A label's text in the lines that the runtime's rule breaks it into, measured in its font at the
+// window's density: what the window draws, line by line, and what a screen reader reads. The
+// system's own static text, when it wraps, counts the blanks left at the end of a line when it
+// centres the line; a label here drops them, as everywhere else.
+std::wstring wrappedLabel(const platform::Window &window, std::size_t index)
+{
+    const forms::Control &control = window.description.controls[index];
+    const std::wstring text = widen(control.caption);
+    HDC dc = GetDC(window.handle);
+    HGDIOBJ previous = SelectObject(dc, window.fonts[index]);
+    const auto measure = [&](std::wstring_view piece) {
+        SIZE size {};
+        GetTextExtentPoint32W(dc, piece.data(), int(piece.size()), &size);
+        return int(size.cx);
+    };
+    std::wstring lines;
+    for (const forms::Line &line : forms::wrap(
+                 std::wstring_view(text), forms::toPixels(control.width, window.dpi), measure)) {
+        if (!lines.empty())
+            lines += L'\n';
+        lines += std::wstring_view(text).substr(line.start, line.length);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(window.handle, dc);
+    return lines;
+}
+
 // Lays the window out again at a new density: its size, its fonts and every control's place.
 void layOutAgain(platform::Window &window, const POINT &topLeft)
 {
@@ -102,6 +129,8 @@ void layOutAgain(platform::Window &window, const POINT &topLeft)
               "MoveWindow");
         if (window.fonts[i] != nullptr)
             SendMessageW(window.controls[i], WM_SETFONT, WPARAM(window.fonts[i]), TRUE);
+        if (controls[i].kind == forms::Kind::Label)
+            SetWindowTextW(window.controls[i], wrappedLabel(window, i).c_str());
     }
     sizeFrame(window, &topLeft);
 }
@@ -123,9 +152,9 @@ HWND realize(platform::Window &window, std::size_t index)
         style |= BS_PUSHBUTTON | WS_TABSTOP;
         break;
     case forms::Kind::Label:
-        // Drawn by the window, line by line as labels wrap their words; its text is what a screen
-        // reader reads.
+        // Drawn by the window, line by line as labels wrap their words; its text is its lines.
         style |= SS_OWNERDRAW | SS_NOPREFIX;
+        text = wrappedLabel(window, index);
         break;
     case forms::Kind::PictureBox:
     case forms::Kind::Image:
@@ -195,12 +224,11 @@ HMENU createMenu(platform::Window &window)
     return bar;
 }
 
-// The system's own static text, when it wraps, counts the blanks left at the end of a line when it
-// centres the line; a label here drops them, as everywhere else.
 void drawLabel(const platform::Window &window, std::size_t index, const DRAWITEMSTRUCT &item)
 {
     const forms::Control &control = window.description.controls[index];
-    const std::wstring text = widen(control.caption);
+    std::wstring text(std::size_t(GetWindowTextLengthW(item.hwndItem)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(item.hwndItem, text.data(), int(text.size()))));
     HGDIOBJ previous = SelectObject(item.hDC, window.fonts[index]);
     SetTextColor(item.hDC, control.style.fore != forms::DefaultColour
                                    ? COLORREF(control.style.fore)
@@ -215,8 +243,10 @@ void drawLabel(const platform::Window &window, std::size_t index, const DRAWITEM
     TEXTMETRICW metrics {};
     GetTextMetricsW(item.hDC, &metrics);
     int top = item.rcItem.top;
-    for (const forms::Line &line : forms::wrap(std::wstring_view(text), width, measure)) {
-        const std::wstring_view shown = std::wstring_view(text).substr(line.start, line.length);
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        const std::wstring_view shown = std::wstring_view(text).substr(start, end - start);
+        start = end + 1;
         const int left = control.style.align == forms::Align::Centre
                                  ? item.rcItem.left + (width - measure(shown)) / 2
                                  : item.rcItem.left;
@@ -342,7 +372,7 @@ void registerWindowClass()
 
 namespace platform {
 
-Window::Window(::Window which, const forms::WindowDescription &description)
+Window::Window(forms::Window which, const forms::WindowDescription &description)
     : which(which), description(description)
 { }
 
@@ -360,7 +390,7 @@ Window::~Window()
         DestroyAcceleratorTable(accelerators);
 }
 
-Window *build(::Window which, const forms::WindowDescription &description)
+Window *build(forms::Window which, const forms::WindowDescription &description)
 {
     auto *window = new Window(which, description);
     HMENU menu = description.menu.empty() ? nullptr : win32::createMenu(*window);

@@ -2,8 +2,8 @@
 // description, in the description's order.
 #pragma once
 
-#include "app/forms.h"
-#include "app/platform.h"
+#include "forms/forms.h"
+#include "forms/platform.h"
 
 #include <olectl.h>
 #include <windows.h>
@@ -15,12 +15,12 @@ namespace platform {
 class Window
 {
 public:
-    Window(::Window which, const forms::WindowDescription &description);
+    Window(forms::Window which, const forms::WindowDescription &description);
     ~Window();
     Window(const Window &) = delete;
     Window &operator=(const Window &) = delete;
 
-    ::Window which;
+    forms::Window which;
     const forms::WindowDescription &description;
     HWND handle = nullptr;
     std::vector<HWND> controls; // null for a control that has not been shown yet

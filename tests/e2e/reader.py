@@ -18,10 +18,14 @@ import launcher
 from desktop import (ABOUT_TITLE, BOX_TITLE, CLIENT_HEIGHT, COLUMN_LEFT, MAIN_TITLE, REWARD_TITLE,
                      ROW_TOP, WALK, Desktop, Failure, expect, run)
 
-HEADLINE = "Clique no botão abaixo para ver as fotos mais quentes que já foram feitas!!!!!"
+# The lines that every build breaks the headline and the credit into, one line of text each.
+with open(os.path.join(os.path.dirname(__file__), "..", "fixtures", "lines.json"),
+          encoding="utf-8") as lines:
+    LINES = json.load(lines)
+HEADLINE = "\n".join(LINES["Form1.Label1"])
+ABOUT_CREDIT = "\n".join(LINES["Form3.Label1"])
 REWARD_LABEL = "Parabéns Trombilo!!!!"
 REWARD_PICTURE = "Uma pimenta vermelha em chamas"
-ABOUT_CREDIT = "Programa feito inteiramente pela Equipe Fervolino."
 ABOUT_PICTURE = "Chuva na janela"
 HELP_TEXT = "Clique nos botões ANTA!"
 EXIT_TEXT = "Obrigado por perder tempo com isso."
@@ -250,7 +254,7 @@ def play(reader, program):
     reader.choose("Sobre")
     about = wait(f"the window {ABOUT_TITLE!r} with the focus",
                  lambda: (lambda w: w if w and w.active else None)(window(ABOUT_TITLE)))
-    expect(any(ABOUT_CREDIT in text for text in about.texts()),
+    expect(ABOUT_CREDIT in about.texts(),
            f"the credit text is not read: {about.texts()}")
     print(f"the About window, with the focus, its credit and its picture: "
           f"{picture(about, ABOUT_PICTURE)!r}")

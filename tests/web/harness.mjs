@@ -10,6 +10,8 @@ import { engineName, launch } from "./engines/index.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const layout = JSON.parse(readFileSync(path.join(here, "..", "e2e", "chase.json")));
+// The lines that every build breaks the headline and the About credit into.
+export const expectedLines = JSON.parse(readFileSync(path.join(here, "..", "fixtures", "lines.json")));
 export const site = path.resolve(process.env.FERVOLINO_SITE || path.join(here, "..", "..", "build", "web", "site"));
 export const limit = { timeout: 60000 };
 
@@ -201,7 +203,7 @@ export function labelLines(page, title) {
       lines.set(line, { left: Math.min(seen.left, at.left), right: Math.max(seen.right, at.right),
         bottom: Math.max(seen.bottom, at.bottom) });
     }
-    return { height: box.height, top: box.top, lines: [...lines.values()].map((line) => ({
+    return { text: label.textContent, height: box.height, top: box.top, lines: [...lines.values()].map((line) => ({
       offCentre: (line.left + line.right) / 2 - centre, bottom: line.bottom - box.top })) };
   }, title);
 }

@@ -6,7 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
   ABOUT, MAIN, REWARD, buttonsShowing, clickCell, clickText, clientOf, closeWindow,
-  ended, exitByMenu, focused, frameOf, labelLines, layout, limit, noProblems, playChase, setUp, site,
+  ended, exitByMenu, expectedLines, focused, frameOf, labelLines, layout, limit, noProblems, playChase, setUp, site,
   siteFile, started, tearDown, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
 } from "./harness.mjs";
 import { execFileSync } from "node:child_process";
@@ -28,6 +28,7 @@ test("the chase, click by click, to one reward window, and a fresh one after it 
   assert.deepEqual([client.width, client.height], layout.client, "the client area");
   const headline = await labelLines(page, MAIN);
   assert.equal(headline.lines.length, 2, "the headline is not in two lines");
+  assert.deepEqual(headline.text.split("\n"), expectedLines["Form1.Label1"], "the headline's lines");
   assert.ok(headline.lines.every((line) => line.bottom <= headline.height), "the headline is cut off");
   assert.equal(headline.height, 57);
 
@@ -113,6 +114,7 @@ test("the menu by mouse and by keyboard, its boxes, their modality, About once",
   assert.equal((await windows(page))[0], ABOUT, "About did not come to the front");
   const credits = await labelLines(page, ABOUT);
   assert.equal(credits.lines.length, 3, "the credit text is not in three lines");
+  assert.deepEqual(credits.text.split("\n"), expectedLines["Form3.Label1"], "the credit's lines");
   for (const line of credits.lines) assert.ok(Math.abs(line.offCentre) <= 2, `a credit line ${line.offCentre} px off centre`);
 
   // Ctrl+H on the main window, dismissed by Esc.

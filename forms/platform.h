@@ -14,19 +14,19 @@ namespace platform {
 // A live window with its controls, as the backend holds it.
 class Window;
 
-// Before the runtime: reaches the display. Without one, ends the program with one line on stderr
-// and status 1.
-void start(int &argc, char **argv);
+// Before the runtime: reaches the display, as the program that `identity` names. Without one, ends
+// the program with one line on stderr and status 1.
+void start(int &argc, char **argv, const forms::Identity &identity);
 // After the runtime and its windows are gone, lets go of the display.
 void stop();
 
 // Whether a picture of this name is built into the program.
 bool hasPicture(std::string_view name);
-// Makes ready what every window needs, such as the application icon and the fonts.
-void prepare();
+// Makes ready what every window needs, such as the program's icon and the fonts.
+void prepare(const forms::Identity &identity);
 
 // Builds a window from its description, hidden, every control in its described initial state.
-Window *build(::Window which, const forms::WindowDescription &description);
+Window *build(forms::Window which, const forms::WindowDescription &description);
 // Makes a built window visible, in front of the others, and the active one.
 void present(Window &window);
 // Shows or hides the control at this index of the window's description.
@@ -40,6 +40,9 @@ void focus(Window &window, std::size_t control);
 // Destroys a window, and no event of it reaches the runtime after this.
 void destroy(Window *window);
 
+// Whether the program's windows take the user's input. The runtime refuses it while a box is up
+// and once the program ends; a backend whose boxes are not modal by themselves refuses it too.
+void takeInput(bool taken);
 // A box with the prompt and one OK button, no icon, modal to every window of the program; returns
 // once the user has dismissed it.
 void messageBox(std::string_view title, std::string_view prompt);
@@ -62,5 +65,7 @@ void clicked(Window window, std::string_view control);
 void closed(Window window);
 // The live instance of a window, or null.
 platform::Window *live(Window window);
+// Whether this is the window that the program starts with, its main window.
+bool isStart(Window window);
 
 } // namespace forms

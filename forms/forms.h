@@ -1,11 +1,10 @@
 // The forms runtime: windows built from static descriptions, and the few services that event
-// handlers call. It knows no particular window and no platform; start-up hands it the window table,
-// and the platform's backend builds and draws what it asks for.
+// handlers call. It knows no particular program, window or platform: a program hands it its
+// identity and its window table, and the platform's backend builds and draws what it asks for.
 #pragma once
 
-#include "window_table.h"
-
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,6 +12,11 @@
 #include <vector>
 
 namespace forms {
+
+// A window of the program, by its place in the window table. The program completes this
+// enumeration with a name for each of its windows, so that a handler can name only a window that
+// the table has.
+enum class Window : std::size_t;
 
 enum class Kind { CommandButton, Label, PictureBox, Image };
 enum class Event { Click };
@@ -162,14 +166,32 @@ constexpr bool takesFocus(const Control &control)
 std::optional<std::size_t> nextFocus(const WindowDescription &window, std::span<const Shown> shown,
                                      std::size_t from);
 
-using WindowTable = std::span<const WindowDescription *const, WindowCount>;
+// Who a program is: its title (also the title of every message box), the name that it signs its
+// messages on stderr with, its version, the name that the desktop matches its windows to, and the
+// name of its icon among the pictures built into it.
+struct Identity
+{
+    std::string_view title;
+    std::string_view name;
+    std::string_view version;
+    std::string_view appId;
+    std::string_view icon;
+};
 
-// Owns the live instance of each window of the table, at most one each. Only one runtime exists
+// A whole program: who it is, its windows, indexed by Window, and the one that it starts with.
+struct Program
+{
+    Identity identity;
+    std::span<const WindowDescription *const> windows;
+    Window start;
+};
+
+// Owns the live instance of each window of the program, at most one each. Only one runtime exists
 // at a time; the services below act on it.
 class Runtime
 {
 public:
-    explicit Runtime(WindowTable table);
+    explicit Runtime(const Program &program);
     ~Runtime();
     Runtime(const Runtime &) = delete;
     Runtime &operator=(const Runtime &) = delete;
@@ -178,9 +200,9 @@ public:
     static int run();
 };
 
-// A whole program: reaches the display, shows the table's first window, runs the event loop until
-// the program ends, and lets go of the display; the exit status.
-int runProgram(int &argc, char **argv, WindowTable table);
+// Runs a whole program: reaches the display, shows its start window, runs the event loop until the
+// program ends, and lets go of the display; the exit status.
+int runProgram(int &argc, char **argv, const Program &program);
 
 // Services for handlers.
 void show(Window window);

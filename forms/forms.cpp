@@ -1,6 +1,5 @@
 #include "forms.h"
 
-#include "identity.h"
 #include "platform.h"
 
 #include <algorithm>
@@ -23,12 +22,14 @@ struct LostFocus
 
 struct State
 {
-    explicit State(WindowTable table) : table(table) { }
+    explicit State(const Program &program)
+        : program(program), instances(program.windows.size()), shown(program.windows.size())
+    { }
 
-    WindowTable table;
-    std::array<platform::Window *, WindowCount> instances {};
+    Program program;
+    std::vector<platform::Window *> instances;
     // Whether each control of a live window shows, by index into its description.
-    std::array<std::vector<Shown>, WindowCount> shown {};
+    std::vector<std::vector<Shown>> shown;
     int boxesUp = 0; // while a message box is up, the program's windows take no input
     int handling = 0; // handlers running, one inside another when a button is pressed
     // The focus moves on from a hidden control once the event that hid it has been handled, so
@@ -37,12 +38,21 @@ struct State
     bool ending = false;
 };
 
+std::string named(std::string_view text)
+{
+    return std::string(text);
+}
+
 State *state = nullptr;
+// Who the program is, known before its runtime is, for an error found on the way.
+Identity identity = {"forms", "forms", "", "", ""};
 
 State &current()
 {
     if (state == nullptr) {
-        std::fputs("fervolino: run-time error: no forms runtime is running\n", stderr);
+        std::fputs(
+                (named(identity.name) + ": run-time error: no forms runtime is running\n").c_str(),
+                stderr);
         std::fflush(stderr);
         platform::exit(1);
     }
@@ -52,20 +62,15 @@ State &current()
 // A window's place in the window table, and in the runtime's tables of live windows.
 std::size_t slot(Window window)
 {
-    return static_cast<std::size_t>(window);
-}
-
-std::string named(std::string_view text)
-{
-    return std::string(text);
+    const auto at = static_cast<std::size_t>(window);
+    if (at >= current().instances.size())
+        runtimeError("the window table has no window " + std::to_string(at));
+    return at;
 }
 
 const WindowDescription &describe(Window window)
 {
-    const WindowDescription *description = current().table[slot(window)];
-    if (description == nullptr)
-        runtimeError("the window table has no window " + std::to_string(std::size_t(window)));
-    return *description;
+    return *current().program.windows[slot(window)];
 }
 
 platform::Window &loaded(Window window)
@@ -211,17 +216,20 @@ std::optional<std::size_t> nextFocus(const WindowDescription &window, std::span<
     return std::nullopt;
 }
 
-Runtime::Runtime(WindowTable table)
+Runtime::Runtime(const Program &program)
 {
     if (state != nullptr)
         runtimeError("a forms runtime is running already");
-    for (const WindowDescription *description : table) {
+    identity = program.identity;
+    for (const WindowDescription *description : program.windows) {
         if (description == nullptr)
             runtimeError("the window table has an empty entry");
         check(*description);
     }
-    platform::prepare();
-    state = new State(table);
+    if (static_cast<std::size_t>(program.start) >= program.windows.size())
+        runtimeError("the window table has no start window");
+    platform::prepare(program.identity);
+    state = new State(program);
 }
 
 Runtime::~Runtime()
@@ -237,13 +245,14 @@ int Runtime::run()
     return platform::run();
 }
 
-int runProgram(int &argc, char **argv, WindowTable table)
+int runProgram(int &argc, char **argv, const Program &program)
 {
-    platform::start(argc, argv);
+    identity = program.identity;
+    platform::start(argc, argv, program.identity);
     int status = 0;
     {
-        Runtime runtime(table);
-        show(Window::Form1);
+        Runtime runtime(program);
+        show(program.start);
         status = Runtime::run();
     }
     platform::stop();
@@ -272,7 +281,14 @@ void closed(Window window)
 
 platform::Window *live(Window window)
 {
-    return state != nullptr ? state->instances[slot(window)] : nullptr;
+    if (state == nullptr || static_cast<std::size_t>(window) >= state->instances.size())
+        return nullptr;
+    return state->instances[static_cast<std::size_t>(window)];
+}
+
+bool isStart(Window window)
+{
+    return state != nullptr && window == state->program.start;
 }
 
 void show(Window window)
@@ -314,9 +330,11 @@ void press(Window window, std::string_view button)
 void msgBox(std::string_view prompt)
 {
     State &running = current();
-    ++running.boxesUp;
-    platform::messageBox(identity::title, prompt);
-    --running.boxesUp;
+    if (running.boxesUp++ == 0)
+        platform::takeInput(false);
+    platform::messageBox(identity.title, prompt);
+    if (--running.boxesUp == 0 && !running.ending)
+        platform::takeInput(true);
 }
 
 void end()
@@ -330,11 +348,12 @@ void end()
 
 void runtimeError(std::string_view what)
 {
-    std::fputs(("fervolino: run-time error: " + named(what) + "\n").c_str(), stderr);
+    std::fputs((named(identity.name) + ": run-time error: " + named(what) + "\n").c_str(), stderr);
     std::fflush(stderr);
     if (state != nullptr)
         state->ending = true;
-    platform::errorBox(identity::title, named(errorHeading) + "\n" + named(what));
+    platform::takeInput(false);
+    platform::errorBox(identity.title, named(errorHeading) + "\n" + named(what));
     platform::exit(1);
 }
 
