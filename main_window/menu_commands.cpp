@@ -1,7 +1,7 @@
 #include "menu_commands.h"
 
 #include "forms/forms.h"
-#include "windows/windows.h"
+#include "windows/names.h"
 
 namespace menu_commands {
 

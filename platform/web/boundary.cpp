@@ -55,6 +55,13 @@ Record &Record::flag(std::string_view name, bool value)
     return *this;
 }
 
+Record &Record::record(std::string_view name, const Record &value)
+{
+    key(name);
+    json += value.done();
+    return *this;
+}
+
 std::string Record::done() const
 {
     return json + "}";

@@ -5,6 +5,7 @@
 // fervolino.css gives a face. The build keeps just these characters in each face (fonts.py), so
 // that a changed caption cannot lose a glyph.
 #include "texts.h"
+#include "boundary.h"
 #include "fonts.h"
 #include "forms/forms.h"
 #include "program/program.h"
@@ -14,38 +15,24 @@
 
 namespace {
 
-std::string quoted(std::string_view text)
+void print(const web::Record &line)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-void print(const std::string &line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
+    std::fputs((line.done() + "\n").c_str(), stdout);
 }
 
 void shownIn(std::string_view where, std::string_view text)
 {
     if (!text.empty())
-        print("{\"where\": " + quoted(where) + ", \"text\": " + quoted(text) + "}");
+        print(web::Record().text("where", where).text("text", text));
 }
 
 void shownIn(const forms::Font &font, std::string_view text)
 {
     if (!text.empty())
-        print("{\"family\": " + quoted(web::shippedFamily(font.face)) + ", \"weight\": "
-              + std::to_string(font.weight) + ", \"text\": " + quoted(text) + "}");
+        print(web::Record()
+                      .text("family", web::shippedFamily(font.face))
+                      .number("weight", font.weight)
+                      .text("text", text));
 }
 
 std::string withoutAccessKey(std::string_view caption)
@@ -62,9 +49,11 @@ std::string withoutAccessKey(std::string_view caption)
 int main()
 {
     for (const web::ShippedFont &font : web::shippedFonts)
-        print("{\"face\": {\"file\": " + quoted(font.file) + ", \"family\": " + quoted(font.family)
-              + ", \"weight\": " + std::to_string(font.weight)
-              + ", \"standsFor\": " + quoted(font.standsFor) + "}}");
+        print(web::Record().record("face", web::Record()
+                                                   .text("file", font.file)
+                                                   .text("family", font.family)
+                                                   .number("weight", font.weight)
+                                                   .text("standsFor", font.standsFor)));
     const forms::Program &program = fervolino::program;
     for (const forms::WindowDescription *window : program.windows) {
         shownIn("title", window->caption);
