@@ -61,6 +61,9 @@ if(BUILD_TESTING)
         ENVIRONMENT "${wine_environment}")
     set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
 
+    add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/reproducible.sh windows
+        ${CMAKE_CURRENT_BINARY_DIR} ${FERVOLINO_SOURCE_DATE_EPOCH})
+    set_tests_properties(reproducible PROPERTIES TIMEOUT 600)
     add_test(NAME zip COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/zip.sh ${CMAKE_CURRENT_BINARY_DIR})
     add_test(NAME executable COMMAND ${SYSTEM_PYTHON}
         ${PROJECT_SOURCE_DIR}/tests/windows/executable.py $<TARGET_FILE:fervolino>

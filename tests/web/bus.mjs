@@ -1,7 +1,7 @@
 // A private D-Bus session with its accessibility bus, and a screen reader's view of the page on it
 // (bus.py): start the session before the browser, so that the browser joins it.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { createInterface } from "node:readline";
@@ -9,11 +9,38 @@ import { fileURLToPath } from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-// A session bus of our own, named in this process's environment for every program that it starts.
-export async function startSession() {
+// The session's configuration: the system's session bus, but able to start the accessibility bus
+// and nothing else. A browser on a desktop's session starts the desktop's portals, and the document
+// portal mounts a file system in the session's runtime folder, which the session could then not
+// remove at its end; the page needs none of them.
+function sessionConfig(runtime) {
+  const services = path.join(runtime, "services");
+  mkdirSync(services);
+  copyFileSync("/usr/share/dbus-1/services/org.a11y.Bus.service",
+               path.join(services, "org.a11y.Bus.service"));
+  const config = path.join(runtime, "session.conf");
+  writeFileSync(config, `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:path=${path.join(runtime, "bus")}</listen>
+  <servicedir>${services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`);
+  return config;
+}
+
+// A session bus of our own: the environment that names it, for the programs that are to join it.
+export async function privateSession() {
   const runtime = mkdtempSync(path.join(os.tmpdir(), "fervolino-bus-"));
-  const daemon = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1",
-    `--address=unix:path=${path.join(runtime, "bus")}`], {
+  const daemon = spawn("dbus-daemon", ["--nofork", "--print-address=1",
+    `--config-file=${sessionConfig(runtime)}`], {
     stdio: ["ignore", "pipe", "ignore"], env: { ...process.env, XDG_RUNTIME_DIR: runtime } });
   const address = await new Promise((resolve, reject) => {
     let text = "";
@@ -23,9 +50,21 @@ export async function startSession() {
     });
     daemon.once("exit", () => reject(new Error("dbus-daemon did not start")));
   });
+  return {
+    env: { DBUS_SESSION_BUS_ADDRESS: address, XDG_RUNTIME_DIR: runtime },
+    stop() {
+      daemon.kill();
+      rmSync(runtime, { recursive: true, force: true });
+    },
+  };
+}
+
+// A private session named in this process's environment, for every program that it starts.
+export async function startSession() {
+  const session = await privateSession();
   const saved = { DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS,
     XDG_RUNTIME_DIR: process.env.XDG_RUNTIME_DIR, AT_SPI_BUS_ADDRESS: process.env.AT_SPI_BUS_ADDRESS };
-  Object.assign(process.env, { DBUS_SESSION_BUS_ADDRESS: address, XDG_RUNTIME_DIR: runtime });
+  Object.assign(process.env, session.env);
   delete process.env.AT_SPI_BUS_ADDRESS;
   return {
     stop() {
@@ -33,8 +72,7 @@ export async function startSession() {
         if (value === undefined) delete process.env[name];
         else process.env[name] = value;
       }
-      daemon.kill();
-      rmSync(runtime, { recursive: true, force: true });
+      session.stop();
     },
   };
 }
