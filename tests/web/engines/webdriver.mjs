@@ -6,6 +6,7 @@ import { existsSync } from "node:fs";
 import net from "node:net";
 import { Builder, Key } from "selenium-webdriver";
 import { chord, collectProblems, sleep, until } from "./index.mjs";
+import { privateSession } from "../bus.mjs";
 import { startXvfb } from "./xvfb.mjs";
 
 const DRIVER = process.env.WEBKIT_WEBDRIVER || "/usr/bin/WebKitWebDriver";
@@ -31,8 +32,10 @@ function freePort() {
 }
 
 // Now and then MiniBrowser does not start when a session asks for it, and the session never comes:
-// such a session is given up after this long, and asked for again of a driver started afresh.
+// such a session is given up after this long, and asked for again of a driver started afresh, up
+// to this many times in all.
 const SESSION_SECONDS = 15;
+const SESSION_ATTEMPTS = 4;
 
 // A WebKitWebDriver server, in a process group of its own with the browsers that it starts.
 async function startDriver(env) {
@@ -61,16 +64,21 @@ async function startDriver(env) {
 export async function launchWebDriver({ screenReader = false } = {}) {
   if (!MINIBROWSER) throw new Error("WebKitGTK's MiniBrowser is not installed (webkit2gtk-driver)");
   const xvfb = await startXvfb();
+  // The browser joins a session bus of the tests' own, which starts no desktop portal: the screen
+  // reader's, already named in this process's environment, or one of its own.
+  const bus = screenReader ? null : await privateSession();
   const env = { ...process.env, DISPLAY: xvfb.display, WAYLAND_DISPLAY: "",
-    ...(screenReader ? { GNOME_ACCESSIBILITY: "1" } : {}) };
+    ...(screenReader ? { GNOME_ACCESSIBILITY: "1" } : bus.env) };
   const drivers = [];
   const stop = () => {
     for (const driver of drivers) driver.stop();
+    bus?.stop();
     xvfb.stop();
   };
   try {
     drivers.push(await startDriver(env));
   } catch (error) {
+    bus?.stop();
     xvfb.stop();
     throw error;
   }
@@ -83,7 +91,8 @@ export async function launchWebDriver({ screenReader = false } = {}) {
       const started = await Promise.race([asked, sleep(SESSION_SECONDS * 1000).then(() => null)]);
       if (started) return started;
       asked.catch(() => {});
-      if (attempt === 2) throw new Error(`MiniBrowser did not start in ${SESSION_SECONDS} s, twice`);
+      if (attempt === SESSION_ATTEMPTS)
+        throw new Error(`MiniBrowser did not start in ${SESSION_SECONDS} s, ${SESSION_ATTEMPTS} times`);
       // The pages of the driver before stay with it.
       console.error(`# WebKit: MiniBrowser did not start in ${SESSION_SECONDS} s; asked again of a new driver`);
       drivers.push(await startDriver(env));
