@@ -1,3 +1,5 @@
+// The forms runtime's core: the window table's live windows, and what every service for handlers
+// means, over whichever backend the build links.
 #include "forms.h"
 
 #include "platform.h"
