@@ -97,6 +97,25 @@ export function frameOf(page, title) {
   }, title);
 }
 
+// What shows but is not wholly in view, windows with their title bars, menus, buttons and boxes;
+// and whether the page or its desktop scrolled.
+export function outOfView(page) {
+  return page.evaluate(() => {
+    const out = [];
+    const shown = (e) => e.offsetParent !== null || getComputedStyle(e).position === "fixed";
+    for (const e of document.querySelectorAll(".window, .menu, .button, .close")) {
+      if (!shown(e)) continue;
+      const box = e.getBoundingClientRect();
+      if (box.left < 0 || box.top < 0 || box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5)
+        out.push(`${e.className} "${(e.textContent || e.getAttribute("aria-label") || "").slice(0, 30)}" at `
+          + `${Math.round(box.left)},${Math.round(box.top)}-${Math.round(box.right)},${Math.round(box.bottom)}`);
+    }
+    for (const e of [document.scrollingElement, document.getElementById("screen"), document.getElementById("desktop")])
+      if (e.scrollTop || e.scrollLeft) out.push(`${e.id || e.tagName} scrolled to ${e.scrollLeft},${e.scrollTop}`);
+    return out;
+  });
+}
+
 // The cells (column, row) in which a photo button shows.
 export function buttonsShowing(page) {
   return page.evaluate((layout) => {

@@ -5,10 +5,12 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  ABOUT, MAIN, REWARD, buttonsShowing, clickCell, clickText, clientOf, closeWindow,
-  ended, exitByMenu, expectedLines, focused, frameOf, labelLines, layout, limit, noProblems, playChase, setUp, site,
-  siteFile, started, tearDown, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
+  ABOUT, MAIN, REWARD, buttonsShowing, cellAt, clickCell, clickText, clientOf, closeWindow,
+  ended, exitByMenu, expectedLines, focused, frameOf, labelLines, layout, limit, middleOf, noProblems,
+  outOfView, playChase, setUp, site, siteFile, started, tearDown, titled, waitForBox, waitForMain,
+  waitForNoBox, windows, world,
 } from "./harness.mjs";
+import { engineName } from "./engines/index.mjs";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { fileURLToPath } from "node:url";
@@ -215,26 +217,68 @@ test("laid out at device scale 2", limit, async (t) => {
   await page.close();
 });
 
-test("scaled down to a phone's width, played by touch where the engine has it", limit, async (t) => {
-  const touch = !world.engine.cannot("touch");
-  const page = await started({ width: 360, height: 640, touch });
-  const narrowest = await page.evaluate(() => innerWidth);
-  if (narrowest > 360) {
-    await page.close();
-    return t.skip(`${world.engine.name}: its browser's window is no narrower than ${narrowest} px`);
-  }
-  const phone = await clientOf(page);
-  const frame = await frameOf(page, MAIN);
-  assert.ok(frame.right <= 360, `the main window reaches ${frame.right} px on a 360 px screen`);
-  assert.ok(Math.abs(phone.width / phone.height - 444 / 406) < 0.01, "the proportions changed");
-  const scale = phone.width / 444;
-  const [width, height] = layout.button;
-  const at = [phone.left + (24 + width / 2) * scale, phone.top + (88 + height / 2) * scale];
-  await (touch ? page.tap(...at) : page.click(...at));
-  assert.deepEqual(await buttonsShowing(page), [[3, 5]], "a tap did not press the button");
-  await noProblems(page);
-  await page.close();
-});
+// The screens that a link is opened on: phones upright and sideways, tablets and desktop windows.
+// Chromium plays on each, by touch where the screen is a touch screen; the other engines on a phone
+// upright and sideways.
+const screens = [
+  ...[[320, 568], [360, 640], [390, 844], [412, 915]].flatMap(([width, height]) => [
+    { kind: "phone", width, height, touch: true }, { kind: "phone", width: height, height: width, touch: true }]),
+  { kind: "tablet", width: 768, height: 1024, touch: true },
+  { kind: "tablet", width: 1024, height: 768, touch: true },
+  { kind: "desktop", width: 1280, height: 720 },
+  { kind: "desktop", width: 1280, height: 480 },
+  { kind: "desktop", width: 1920, height: 1080 },
+].filter((screen) => engineName === "chromium" || (screen.kind === "phone"
+  && [390, 844].includes(screen.width) && [390, 844].includes(screen.height)));
+
+for (const screen of screens) {
+  const { kind, width, height } = screen;
+  test(`on a ${kind} of ${width} x ${height}: every window in view, no scrolling, the whole chase by ${screen.touch ? "touch where the engine has it" : "mouse"}`,
+    limit, async (t) => {
+      const touch = Boolean(screen.touch) && !world.engine.cannot("touch");
+      const page = await started({ width, height, touch });
+      const [innerWidth, innerHeight] = await page.evaluate(() => [innerWidth, innerHeight]);
+      if (innerWidth !== width || innerHeight !== height) {
+        await page.close();
+        return t.skip(`${world.engine.name}: its browser's window is ${innerWidth} x ${innerHeight}, not ${width} x ${height}`);
+      }
+      const press = async (at) => (touch ? page.tap(...at) : page.click(...at));
+      const client = await clientOf(page);
+      assert.ok(Math.abs(client.width / client.height - 444 / 406) < 0.01, "the proportions changed");
+      for (const [number, [name, column, row]] of layout.walk.entries()) {
+        // A phone turns in the middle of the chase, and the chase goes on.
+        if (kind === "phone" && number === 12) {
+          await page.resize(height, width);
+          await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+        }
+        assert.deepEqual(await outOfView(page), [], `before press ${number + 1}`);
+        assert.deepEqual(await buttonsShowing(page), [[column, row]], `before press ${number + 1}, ${name}`);
+        await press(await cellAt(page, column, row));
+      }
+      await page.waitFor((title) => [...document.querySelectorAll(".caption")].some((c) => c.textContent === title),
+        { timeout: 5000 }, REWARD);
+      assert.deepEqual(await outOfView(page), [], "with the reward window open");
+
+      // The menu, About, and Help's box, all in view, by touch as well, once the reward window has
+      // been closed by its close box (on a small screen it opens over the main window).
+      await press(await middleOf(page, ".window.active .close"));
+      assert.equal(await titled(page, REWARD), 0, "the reward window did not close");
+      await press(await middleOf(page, ".menutitle", "Ajuda"));
+      assert.deepEqual(await outOfView(page), [], "with the Ajuda menu open");
+      await press(await middleOf(page, ".menuitem", "Sobre"));
+      assert.equal(await titled(page, ABOUT), 1);
+      assert.deepEqual(await outOfView(page), [], "with the About window open");
+      await press(await middleOf(page, ".window.active .close"));
+      await press(await middleOf(page, ".menutitle", "Ajuda"));
+      await press(await middleOf(page, ".menuitem", "Help"));
+      await waitForBox(page);
+      assert.deepEqual(await outOfView(page), [], "with Help's box up");
+      await press(await middleOf(page, ".box .ok", "OK"));
+      await waitForNoBox(page);
+      await noProblems(page);
+      await page.close();
+    });
+}
 
 test("a window moves by its title bar, comes to the front when clicked, and resizes from its corner", limit, async () => {
   const page = await started();
@@ -264,6 +308,13 @@ test("a window moves by its title bar, comes to the front when clicked, and resi
   assert.deepEqual(await buttonsShowing(page), inside, "the button did not come back in its place");
   const client = await clientOf(page);
   assert.deepEqual([client.width, client.height], layout.client);
+
+  // Dragged by the right end of its title bar to the screen's top left corner, it keeps its title
+  // bar on the screen, to take hold of it again.
+  const now = await frameOf(page, MAIN);
+  await page.drag(now.right - 40, now.top + 10, 1 - (now.right - 40), 1 - (now.top + 10));
+  const lost = await frameOf(page, MAIN);
+  assert.ok(lost.top >= 0 && lost.right >= 30, `the title bar went off the screen: ${JSON.stringify(lost)}`);
   await noProblems(page);
   await page.close();
 });

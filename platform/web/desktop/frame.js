@@ -1,7 +1,8 @@
 // The window manager: each window an element with a title bar, a menu bar and a client area, that
-// comes to the front, is placed, moves, resizes and closes as on a desktop, and a desktop that
-// scales down to fit a narrow screen. A window's geometry is its bounds (the left and top of its
-// frame, the width and height of its client area), and only setBounds() changes them.
+// comes to the front, is placed, moves, resizes and closes as on a desktop, on a desktop that
+// scales down until every window that shows fits the screen both ways. A window's geometry is its
+// bounds (the left and top of its frame, the width and height of its client area), and only
+// setBounds() changes them.
 Desktop.frame = (function () {
   "use strict";
   const element = Desktop.element;
@@ -17,10 +18,30 @@ Desktop.frame = (function () {
   let opened = 0; // windows opened besides the main window, for cascading
   let active = null; // the window that takes the keyboard
 
+  // The visible area, in CSS pixels.
+  function screenSize() {
+    const screen = area().parentElement;
+    return { width: screen.clientWidth, height: screen.clientHeight };
+  }
+
   // The room that the desktop gives its windows, in its own pixels.
   function room() {
-    const screen = area().parentElement;
-    return { width: screen.clientWidth / scale(), height: screen.clientHeight / scale() };
+    const screen = screenSize();
+    return { width: screen.width / scale(), height: screen.height / scale() };
+  }
+
+  // A window's frame, title bar and borders included, in the desktop's pixels.
+  function outer(win) {
+    return { width: win.element.offsetWidth, height: win.element.offsetHeight };
+  }
+
+  // Moves a window wholly into the room where it fits there, with a margin to the edges.
+  function inView(win) {
+    const space = room();
+    const size = outer(win);
+    const left = Math.min(win.bounds.left, space.width - size.width - margin);
+    const top = Math.min(win.bounds.top, space.height - size.height - margin);
+    setBounds(win, { left: Math.max(margin, left), top: Math.max(margin, top) });
   }
 
   // Sets a window's bounds, and keeps enough of its title bar on the screen to take hold of it.
@@ -61,17 +82,35 @@ Desktop.frame = (function () {
     for (const other of windows.values()) other.element.classList.toggle("active", other === win);
   }
 
-  // The main window at the desktop's corner; any other beside it where there is room, else
-  // cascaded over it.
+  // Whether the main window sits in the middle of the room left around it: on a touch screen, a
+  // phone's or a tablet's, and on any screen too small to hold another window beside it.
+  const touchScreen = window.matchMedia("(pointer: coarse)");
+  function centred(main) {
+    return touchScreen.matches || room().width < 2 * outer(main).width + 3 * margin;
+  }
+
+  function placeMain(main) {
+    if (!centred(main) || main.moved) {
+      if (!main.moved) setBounds(main, { left: margin, top: margin });
+      return;
+    }
+    const space = room();
+    const size = outer(main);
+    setBounds(main, { left: Math.max(margin, (space.width - size.width) / 2),
+                      top: Math.max(margin, (space.height - size.height) / 2) });
+  }
+
+  // The main window at the desktop's corner, or in the middle of a small screen; any other beside
+  // it where there is room, else cascaded over it; each wholly in view.
   function place(win) {
     const main = [...windows.values()].find((other) => other.main);
     if (!main || main === win) {
-      setBounds(win, { left: margin, top: margin });
+      placeMain(win);
       return;
     }
     const step = cascade * (opened++ % 6);
-    const beside = main.bounds.left + main.element.offsetWidth + margin + step;
-    const fits = beside + win.element.offsetWidth <= room().width;
+    const beside = main.bounds.left + outer(main).width + margin + step;
+    const fits = beside + outer(win).width + margin <= room().width;
     setBounds(win, { left: fits ? beside : main.bounds.left + cascade + step, top: main.bounds.top + step });
   }
 
@@ -124,7 +163,10 @@ Desktop.frame = (function () {
     corner.setAttribute("aria-hidden", "true");
     setBounds(win, {});
 
-    drag(win, win.bar, (from, dx, dy) => setBounds(win, { left: from.left + dx, top: from.top + dy }));
+    drag(win, win.bar, (from, dx, dy) => {
+      win.moved = true;
+      setBounds(win, { left: from.left + dx, top: from.top + dy });
+    });
     // Resizing changes the client area and moves nothing in it.
     drag(win, corner, (from, dx, dy) =>
       setBounds(win, { width: Math.max(80, from.width + dx), height: Math.max(0, from.height + dy) }));
@@ -157,6 +199,7 @@ Desktop.frame = (function () {
       win.element.hidden = false;
       place(win);
       fit();
+      inView(win);
     }
     raise(win);
     focusWindow(win);
@@ -167,6 +210,7 @@ Desktop.frame = (function () {
     if (!win) return;
     win.element.remove();
     windows.delete(which);
+    fit();
     if (active === win) {
       active = null;
       const front = [...windows.values()].sort(
@@ -185,18 +229,30 @@ Desktop.frame = (function () {
     Desktop.bridge.tell(win.which, "Closed", 0);
   }
 
-  // A desktop narrower than the main window scales down to fit, keeping every proportion.
+  // The desktop scales down, keeping every proportion, until each window that shows fits the
+  // visible area both ways with a margin around it; then every window is moved into view, and the
+  // main window into the middle of a small screen. Again whenever the screen turns, the browser's
+  // window is resized, or a phone's address bar comes or goes.
   function fit() {
-    const main = [...windows.values()].find((win) => win.main);
     const desktop = area();
-    const width = desktop.parentElement.clientWidth;
-    const needed = main ? main.element.offsetWidth + 2 * margin : 0;
-    const factor = needed > width ? width / needed : 1;
+    const screen = screenSize();
+    const shown = [...windows.values()].filter((win) => !win.element.hidden);
+    let factor = 1;
+    for (const win of shown) {
+      const size = outer(win);
+      factor = Math.min(factor, screen.width / (size.width + 2 * margin),
+                        screen.height / (size.height + 2 * margin));
+    }
     desktop.dataset.scale = String(factor);
     desktop.style.transform = factor === 1 ? "" : `scale(${factor})`;
     desktop.style.width = factor === 1 ? "" : `${100 / factor}%`;
+    desktop.style.height = factor === 1 ? "" : `${100 / factor}%`;
+    const main = shown.find((win) => win.main);
+    if (main) placeMain(main);
+    for (const win of shown) inView(win);
   }
   window.addEventListener("resize", fit);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
 
   return {
     windows, titleBar, build, present, destroy, focusWindow, raise,

@@ -16,6 +16,7 @@
 //   openBeside(url) -> page             another page in the same profile, as a second tab
 //   evaluate(fn, ...args)              runs fn in the page and returns its (awaited) value
 //   waitFor(fn, { timeout }, ...args)  until fn in the page returns something truthy
+//   resize(width, height)              the viewport, as when a phone turns
 //   click(x, y), drag(x, y, dx, dy), tap(x, y)
 //   press(keys)                        "Enter", "F10", "Control+s": a chord, keys in order
 //   screenshot()                       the viewport as PNG bytes

@@ -96,6 +96,11 @@ class PuppeteerPage {
     await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
   }
 
+  // The screen turned, or the browser's window resized: the page's viewport, as it was otherwise.
+  async resize(width, height) {
+    await this.page.setViewport({ ...this.page.viewport(), width, height });
+  }
+
   async goto(url) {
     this.origin = new URL(url).origin;
     await this.page.goto(url, { waitUntil: "load" });
