@@ -1,12 +1,13 @@
-// Takes the web build's pictures in Chromium: the README's screenshot, the page after the chase
-// with the reward window beside the main window and the About window cascaded over them; and the
-// link preview, the main window as it opens, 1200 x 630.
+// Takes the web build's pictures in Chromium: the README's screenshots, the page after the chase
+// with the reward window beside the main window and the About window cascaded over them, and the
+// page on a phone, upright in the middle of the chase and sideways after it; and the link preview,
+// the main window as it opens, 1200 x 630.
 // Usage: node tests/web/screenshots.mjs SITE FOLDER PREVIEW
 import path from "node:path";
 import { writeFileSync } from "node:fs";
 import { serve } from "../../platform/web/serve.mjs";
 import { launch } from "./engines/index.mjs";
-import { MAIN, clickCell, frameOf, layout, waitForMain } from "./harness.mjs";
+import { MAIN, cellAt, clickCell, frameOf, layout, waitForMain } from "./harness.mjs";
 
 const [site, folder, preview] = process.argv.slice(2).map((p) => path.resolve(p));
 const server = await serve(site);
@@ -19,6 +20,23 @@ try {
   await page.press("Control+s");
   writeFileSync(path.join(folder, "web-page.png"), await page.screenshot());
   console.log("wrote web-page.png");
+  await page.close();
+
+  // A phone of 390 x 844 at 2 device pixels to the pixel, played by touch: upright after five
+  // presses, then sideways once the reward window has opened.
+  page = await engine.open(server.url, { width: 390, height: 844, scale: 2, touch: true });
+  await waitForMain(page);
+  for (const [number, [, column, row]] of layout.walk.entries()) {
+    if (number === 5) {
+      writeFileSync(path.join(folder, "web-phone-upright.png"), await page.screenshot());
+      console.log("wrote web-phone-upright.png");
+    }
+    await page.tap(...(await cellAt(page, column, row)));
+  }
+  await page.resize(844, 390);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  writeFileSync(path.join(folder, "web-phone-sideways.png"), await page.screenshot());
+  console.log("wrote web-phone-sideways.png");
   await page.close();
 
   // 960 x 504 at 1.25 device pixels to the pixel: 1200 x 630, the main window in the middle.
