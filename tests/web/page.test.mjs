@@ -280,6 +280,72 @@ for (const screen of screens) {
     });
 }
 
+// Once the program has ended, the page offers to pass the joke on: the system's share sheet where
+// the browser has one, else the clipboard, else the address shown for copying. The browser's side
+// of each is a recorder put in its place before the page's scripts run, refusing where asked to.
+const passings = [
+  { name: "the share sheet, on a phone", screen: { width: 390, height: 844, touch: true }, expect: "shared",
+    preload: () => {
+      navigator.share = (data) => { window.__passed = { shared: data }; return Promise.resolve(); };
+    } },
+  { name: "the clipboard, where there is no share sheet", screen: {}, expect: "copied",
+    preload: () => {
+      delete Navigator.prototype.share;
+      navigator.clipboard.writeText = (text) => { window.__passed = { copied: text }; return Promise.resolve(); };
+    } },
+  { name: "the clipboard, where the share sheet is refused", screen: {}, expect: "copied",
+    preload: () => {
+      navigator.share = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+      navigator.clipboard.writeText = (text) => { window.__passed = { copied: text }; return Promise.resolve(); };
+    } },
+  { name: "the address shown, where the clipboard is refused too", screen: {}, expect: "shown",
+    preload: () => {
+      delete Navigator.prototype.share;
+      navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+    } },
+];
+
+for (const passing of passings) {
+  test(`the joke passed on after the end: ${passing.name}`, limit, async (t) => {
+    if (engineName !== "chromium") {
+      // The browser's side is stood in for in Chromium; elsewhere the offer is there all the same.
+      const page = await started();
+      await exitByMenu(page);
+      assert.equal(await page.evaluate(() => document.querySelector("#ended .pass-on").textContent), "Passar adiante");
+      await noProblems(page);
+      await page.close();
+      return t.skip(`${engineName}: the offer shows; its share sheet and clipboard are stood in for in Chromium`);
+    }
+    const page = await started({ ...passing.screen, preload: passing.preload });
+    await exitByMenu(page);
+    await clickText(page, "#ended .pass-on", "Passar adiante");
+    await page.waitFor(() => window.__passed || document.querySelector("#ended .address"), { timeout: 5000 });
+    const outcome = await page.evaluate(() => ({
+      passed: window.__passed || null,
+      said: document.getElementById("ended").textContent,
+      address: document.querySelector("#ended .address") && {
+        value: document.querySelector("#ended .address").value,
+        selected: document.activeElement === document.querySelector("#ended .address")
+          && document.activeElement.selectionStart === 0
+          && document.activeElement.selectionEnd === document.activeElement.value.length,
+      },
+    }));
+    const url = world.server.url;
+    if (passing.expect === "shared") {
+      assert.deepEqual(outcome.passed, { shared: { title: "Fervolino", url,
+        text: await page.evaluate(() => document.querySelector('meta[name="description"]').content) } });
+    } else if (passing.expect === "copied") {
+      assert.deepEqual(outcome.passed, { copied: url });
+      assert.ok(outcome.said.endsWith("Endereço copiado."), outcome.said);
+    } else {
+      assert.equal(outcome.passed, null);
+      assert.deepEqual(outcome.address, { value: url, selected: true });
+    }
+    await noProblems(page);
+    await page.close();
+  });
+}
+
 test("a window moves by its title bar, comes to the front when clicked, and resizes from its corner", limit, async () => {
   const page = await started();
   const before = await frameOf(page, MAIN);
@@ -416,7 +482,7 @@ test("a picture that the host lost: one sentence when its window opens, and the 
     await page.press("Enter");
     await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
     assert.equal(await page.evaluate(() => document.getElementById("ended").textContent),
-      "O Fervolino parou por causa de um erro. Começar de novo");
+      "O Fervolino parou por causa de um erro. Começar de novo Passar adiante");
     // The program's line; besides it, only the browser's own word of the file it did not get.
     const problems = await page.problems();
     assert.ok(problems.includes(`console: fervolino: run-time error: ${sentence}`), problems.join("\n"));
@@ -525,7 +591,7 @@ test("a run-time error: one line in the console, a box, then a page that says th
     await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
     assert.equal(await ended(page), true);
     assert.deepEqual(await page.evaluate(() => [document.title, document.getElementById("ended").innerText]),
-      ["Fervolino (erro)", "O Fervolino parou por causa de um erro. Começar de novo"]);
+      ["Fervolino (erro)", "O Fervolino parou por causa de um erro. Começar de novo Passar adiante"]);
     assert.deepEqual(await page.problems(), ["console: fervolino: run-time error: window Form1 has no control c11"]);
     assert.deepEqual(world.reports, []);
     await page.close();

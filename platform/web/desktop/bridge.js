@@ -65,7 +65,9 @@ var Fervolino = (function () {
     // Never a blank page: it says how the program ended, and offers to start it again; a screen
     // reader announces it.
     const said = document.getElementById(status === 0 ? "ended-normally" : "ended-by-error");
-    document.getElementById("ended").replaceChildren(said.content.cloneNode(true));
+    const notice = document.getElementById("ended");
+    notice.replaceChildren(said.content.cloneNode(true));
+    Desktop.share.offer(notice);
     document.title = status === 0 ? "Fervolino (encerrado)" : "Fervolino (erro)";
   }
 

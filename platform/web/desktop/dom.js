@@ -1,7 +1,8 @@
 // The page as a small desktop for the program's windows. Its script is in modules of one concern
 // each, which the build joins in this order, each adding itself to Desktop: dom (this one, what
 // they all use), frame (the window manager), controls, menus (with the keyboard), boxes, media
-// (pictures and faces), and bridge, the program's one way in and out of the page. They draw and
+// (pictures and faces), share (passing the joke on), and bridge, the program's one way in and out
+// of the page. They draw and
 // report; the program decides. The build's minifier (Emscripten 3.1.6) drops destructuring
 // declarations, so the modules name what they take one by one.
 var Desktop = (function () {

@@ -1,0 +1,54 @@
+// Passing the joke on, from the page's own chrome: the page's address, title and description handed
+// to the system's share sheet where the browser has one; else the address copied to the
+// clipboard, and said so; else the address shown, selected for copying.
+Desktop.share = (function () {
+  "use strict";
+  const element = Desktop.element;
+
+  function meta(selector) {
+    const found = document.querySelector(selector);
+    return found ? found.getAttribute("content") : "";
+  }
+
+  function shared() {
+    return { title: meta('meta[property="og:title"]') || "Fervolino",
+             text: meta('meta[name="description"]'), url: location.href.split("#")[0] };
+  }
+
+  async function passOn(button) {
+    const data = shared();
+    if (navigator.share) {
+      try {
+        await navigator.share(data);
+        return;
+      } catch (error) {
+        // The visitor closed the sheet: nothing more to do. Refused: the clipboard, then.
+        if (error && error.name === "AbortError") return;
+      }
+    }
+    const place = button.parentElement;
+    for (const old of place.querySelectorAll(".copied, .address")) old.remove();
+    try {
+      await navigator.clipboard.writeText(data.url);
+      const said = element("span", "copied", place);
+      said.textContent = " " + document.getElementById("address-copied").content.textContent;
+      return;
+    } catch (error) {
+      // No clipboard, or not for this page: the address itself.
+    }
+    const field = element("input", "address", place);
+    field.readOnly = true;
+    field.value = data.url;
+    field.setAttribute("aria-label", "Endereço");
+    field.focus();
+    field.select();
+  }
+
+  // Makes the offers in an element work.
+  function offer(parent) {
+    for (const button of parent.querySelectorAll(".pass-on"))
+      button.addEventListener("click", () => passOn(button));
+  }
+
+  return { offer };
+})();
