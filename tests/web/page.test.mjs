@@ -273,6 +273,17 @@ for (const screen of screens) {
       await press(await middleOf(page, ".menuitem", "Help"));
       await waitForBox(page);
       assert.deepEqual(await outOfView(page), [], "with Help's box up");
+      // One active window: the box's title bar alone shows as active.
+      assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll(".titlebar")]
+        .filter((bar) => getComputedStyle(bar).backgroundColor === "rgb(43, 87, 151)")
+        .map((bar) => bar.textContent)), ["Fervolino"], "title bars shown as active with the box up");
+      if (touch) {
+        // Every close box is a finger's target, of 24 CSS pixels at least each way.
+        const small = await page.evaluate(() => [...document.querySelectorAll(".close")]
+          .map((close) => close.getBoundingClientRect()).filter((box) => box.width < 23.5 || box.height < 23.5)
+          .map((box) => `${box.width.toFixed(1)} x ${box.height.toFixed(1)}`));
+        assert.deepEqual(small, [], "close boxes smaller than a finger's target");
+      }
       await press(await middleOf(page, ".box .ok", "OK"));
       await waitForNoBox(page);
       await noProblems(page);

@@ -11,6 +11,7 @@ Desktop.boxes = (function () {
   function show(title, text, error) {
     return new Promise((resolve) => {
       ++up;
+      document.body.classList.add("box-up");
       const before = document.activeElement;
       const shield = element("div", "shield", document.body);
       const dialog = element("section", "window box active", shield);
@@ -29,7 +30,7 @@ Desktop.boxes = (function () {
       const dismiss = () => {
         shield.remove();
         document.removeEventListener("keydown", keys, true);
-        --up;
+        if (--up === 0) document.body.classList.remove("box-up");
         if (before && before.isConnected) before.focus({ preventScroll: true });
         resolve();
       };

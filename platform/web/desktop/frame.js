@@ -238,11 +238,18 @@ Desktop.frame = (function () {
     const screen = screenSize();
     const shown = [...windows.values()].filter((win) => !win.element.hidden);
     let factor = 1;
-    for (const win of shown) {
-      const size = outer(win);
-      factor = Math.min(factor, screen.width / (size.width + 2 * margin),
-                        screen.height / (size.height + 2 * margin));
+    // A finger's target grows the title bars as the desktop shrinks, so the scale is found again
+    // once with the title bars that it gives.
+    for (let round = 0; round < 2; round++) {
+      desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
+      factor = 1;
+      for (const win of shown) {
+        const size = outer(win);
+        factor = Math.min(factor, screen.width / (size.width + 2 * margin),
+                          screen.height / (size.height + 2 * margin));
+      }
     }
+    desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
     desktop.dataset.scale = String(factor);
     desktop.style.transform = factor === 1 ? "" : `scale(${factor})`;
     desktop.style.width = factor === 1 ? "" : `${100 / factor}%`;
