@@ -1,6 +1,5 @@
 #include "boundary.h"
 
-#include <cstdio>
 
 namespace web {
 
@@ -14,9 +13,11 @@ void quote(std::string &out, std::string_view text)
             out += '\\';
             out += c;
         } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
-            out += escape;
+            // By hand: the page's program carries no printf.
+            constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[static_cast<unsigned char>(c) >> 4];
+            out += hex[static_cast<unsigned char>(c) & 15];
         } else {
             out += c;
         }
@@ -41,7 +42,7 @@ Record &Record::text(std::string_view name, std::string_view value)
     return *this;
 }
 
-Record &Record::number(std::string_view name, long long value)
+Record &Record::number(std::string_view name, int value)
 {
     key(name);
     json += std::to_string(value);

@@ -22,7 +22,7 @@ class Record
 {
 public:
     Record &text(std::string_view name, std::string_view value);
-    Record &number(std::string_view name, long long value);
+    Record &number(std::string_view name, int value);
     Record &flag(std::string_view name, bool value);
     Record &record(std::string_view name, const Record &value);
     // The object, closed.

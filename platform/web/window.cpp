@@ -125,7 +125,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
                 .flag("stretch", control.style.stretch)
                 .text("description", control.style.description);
         if (control.style.fore != forms::DefaultColour)
-            record.number("colour", control.style.fore);
+            record.number("colour", static_cast<int>(control.style.fore));
         const std::string json = record.done();
         fervolino_control(json.data(), length(json));
     }
