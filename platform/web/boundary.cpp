@@ -1,6 +1,5 @@
 #include "boundary.h"
 
-
 namespace web {
 
 namespace {
