@@ -19,12 +19,9 @@ mkdir "$work/source"
     [ -e "$file" ] && printf '%s\0' "$file"
 done | xargs -0 cp --parents -t "$work/source")
 
-# The package as the scripts make it (script/setup's pack), apart from the build folder, the
+# The packages as the scripts make them (script/setup's pack), apart from the build folder, the
 # second one from inside the other umask.
 source "$root/script/setup"
-packages() { # FOLDER GENERATOR OUT
-    pack "$1" "$2" "$3"
-}
 
 started=$(date +%s)
 (
@@ -39,11 +36,11 @@ again="$work/source/build/$preset"
 pairs=()
 case $preset in
 release)
-    packages "$build" DEB "$work/first" && (umask 077 && packages "$again" DEB "$work/second")
+    pack "$build" DEB "$work/first" && (umask 077 && pack "$again" DEB "$work/second")
     pairs=("$build/fervolino" "$again/fervolino" "$work/first/fervolino_1.00_amd64.deb" "$work/second/fervolino_1.00_amd64.deb")
     ;;
 windows)
-    packages "$build" ZIP "$work/first" && (umask 077 && packages "$again" ZIP "$work/second")
+    pack "$build" ZIP "$work/first" && (umask 077 && pack "$again" ZIP "$work/second")
     pairs=("$build/fervolino.exe" "$again/fervolino.exe" "$work/first/fervolino-1.00-win64.zip" "$work/second/fervolino-1.00-win64.zip")
     ;;
 web)

@@ -88,6 +88,14 @@ void sizeFrame(platform::Window &window, const POINT *topLeft = nullptr)
     setIcons(window);
 }
 
+// The width of a piece of text in the font selected into a device context.
+int textWidth(HDC dc, std::wstring_view piece)
+{
+    SIZE size {};
+    GetTextExtentPoint32W(dc, piece.data(), int(piece.size()), &size);
+    return int(size.cx);
+}
+
 // A label's text in the lines that the runtime's rule breaks it into, measured in its font at the
 // window's density: what the window draws, line by line, and what a screen reader reads. The
 // system's own static text, when it wraps, counts the blanks left at the end of a line when it
@@ -98,11 +106,7 @@ std::wstring wrappedLabel(const platform::Window &window, std::size_t index)
     const std::wstring text = widen(control.caption);
     HDC dc = GetDC(window.handle);
     HGDIOBJ previous = SelectObject(dc, window.fonts[index]);
-    const auto measure = [&](std::wstring_view piece) {
-        SIZE size {};
-        GetTextExtentPoint32W(dc, piece.data(), int(piece.size()), &size);
-        return int(size.cx);
-    };
+    const auto measure = [&](std::wstring_view piece) { return textWidth(dc, piece); };
     std::wstring lines;
     for (const forms::Line &line : forms::wrap(
                  std::wstring_view(text), forms::toPixels(control.width, window.dpi), measure)) {
@@ -235,11 +239,6 @@ void drawLabel(const platform::Window &window, std::size_t index, const DRAWITEM
                                    : GetSysColor(COLOR_WINDOWTEXT));
     SetBkMode(item.hDC, TRANSPARENT);
     const int width = item.rcItem.right - item.rcItem.left;
-    const auto measure = [&](std::wstring_view piece) {
-        SIZE size {};
-        GetTextExtentPoint32W(item.hDC, piece.data(), int(piece.size()), &size);
-        return int(size.cx);
-    };
     TEXTMETRICW metrics {};
     GetTextMetricsW(item.hDC, &metrics);
     int top = item.rcItem.top;
@@ -248,7 +247,7 @@ void drawLabel(const platform::Window &window, std::size_t index, const DRAWITEM
         const std::wstring_view shown = std::wstring_view(text).substr(start, end - start);
         start = end + 1;
         const int left = control.style.align == forms::Align::Centre
-                                 ? item.rcItem.left + (width - measure(shown)) / 2
+                                 ? item.rcItem.left + (width - textWidth(item.hDC, shown)) / 2
                                  : item.rcItem.left;
         ExtTextOutW(item.hDC, left, top, ETO_CLIPPED, &item.rcItem, shown.data(),
                     UINT(shown.size()), nullptr);

@@ -10,7 +10,6 @@ var Fervolino = (function () {
   let over = false; // the program has ended
   // While the program waits in a box it cannot be entered, so what happens to the page meanwhile
   // is held until it is back.
-  let waiting = 0;
   const held = [];
 
   // The user did something to a control, a menu item or a window.
@@ -21,7 +20,7 @@ var Fervolino = (function () {
   // Something became of the page, such as a picture that could not be had.
   function report(which, event, index) {
     if (over) return;
-    if (waiting) held.push([which, event, index]);
+    if (Desktop.boxes.showing()) held.push([which, event, index]);
     else Module._fervolino_event(which, Event[event], index);
   }
 
@@ -30,12 +29,7 @@ var Fervolino = (function () {
   }
 
   async function box(title, text, error) {
-    ++waiting;
-    try {
-      await Desktop.boxes.show(title, text, error);
-    } finally {
-      --waiting;
-    }
+    await Desktop.boxes.show(title, text, error);
     // Once the handler that put the box up has gone on.
     if (held.length) setTimeout(() => report(...held.shift()), 0);
   }

@@ -199,7 +199,6 @@ Desktop.frame = (function () {
       win.element.hidden = false;
       place(win);
       fit();
-      inView(win);
     }
     raise(win);
     focusWindow(win);
@@ -262,7 +261,7 @@ Desktop.frame = (function () {
   if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
 
   return {
-    windows, titleBar, build, present, destroy, focusWindow, raise,
+    titleBar, build, present, destroy, focusWindow, raise,
     get: (which) => windows.get(which),
     active: () => active,
     all: () => [...windows.values()],
