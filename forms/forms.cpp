@@ -293,6 +293,11 @@ bool isStart(Window window)
     return state != nullptr && window == state->program.start;
 }
 
+bool isFinale(Window window)
+{
+    return state != nullptr && window == state->program.finale;
+}
+
 void show(Window window)
 {
     State &running = current();

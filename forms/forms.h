@@ -178,12 +178,15 @@ struct Identity
     std::string_view icon;
 };
 
-// A whole program: who it is, its windows, indexed by Window, and the one that it starts with.
+// A whole program: who it is, its windows, indexed by Window, the one that it starts with, and the
+// one whose opening completes what the program is for, from when on a build with chrome of its own
+// (the page) offers to pass the program on.
 struct Program
 {
     Identity identity;
     std::span<const WindowDescription *const> windows;
     Window start;
+    std::optional<Window> finale = {};
 };
 
 // Owns the live instance of each window of the program, at most one each. Only one runtime exists

@@ -67,5 +67,7 @@ void closed(Window window);
 platform::Window *live(Window window);
 // Whether this is the window that the program starts with, its main window.
 bool isStart(Window window);
+// Whether this is the window whose opening completes what the program is for.
+bool isFinale(Window window);
 
 } // namespace forms

@@ -28,7 +28,7 @@ static_assert(windows.size() == std::size_t(Window::Form3) + 1);
 
 } // namespace
 
-const forms::Program program = {identity, windows, Window::Form1};
+const forms::Program program = {identity, windows, Window::Form1, Window::Form2};
 
 const std::span<const std::string_view> boxPrompts = menu_commands::prompts;
 

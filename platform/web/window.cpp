@@ -84,6 +84,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
                       .number("width", forms::toPixels(description.clientWidth, dpi))
                       .number("height", forms::toPixels(description.clientHeight, dpi))
                       .flag("main", forms::isStart(which))
+                      .flag("finale", forms::isFinale(which))
                       .done();
     fervolino_build(record.data(), length(record));
     for (std::size_t i = 0; i < description.menu.size(); ++i) {

@@ -75,6 +75,29 @@ export async function titled(page, title) {
   return (await windows(page)).filter((shown) => shown === title).length;
 }
 
+// The frame as it stands: each window that shows or is minimised, front first, with its state and
+// frame on the page; the taskbar's buttons; and the room that the desktop takes on the page.
+export function frameState(page) {
+  return page.evaluate(() => {
+    const rect = (e) => {
+      const box = e.getBoundingClientRect();
+      return { left: Math.round(box.left), top: Math.round(box.top), right: Math.round(box.right),
+        bottom: Math.round(box.bottom) };
+    };
+    return {
+      windows: [...document.querySelectorAll("#desktop > .window:not([hidden])")]
+        .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))
+        .map((w) => ({ title: w.querySelector(".caption").textContent, active: w.classList.contains("active"),
+          minimized: w.classList.contains("minimized"), maximized: w.classList.contains("maximized"),
+          maximize: w.querySelector(".maximize").getAttribute("aria-label"), frame: rect(w) })),
+      tasks: [...document.querySelectorAll("#taskbar .task")].map((task) =>
+        `${task.textContent}${task.getAttribute("aria-pressed") === "true" ? " (pressed)" : ""}`),
+      room: rect(document.getElementById("screen")),
+      taskbar: rect(document.getElementById("taskbar")),
+    };
+  });
+}
+
 // A window's client area on the page, in CSS pixels of the viewport.
 export function clientOf(page, title = MAIN) {
   return page.evaluate((title) => {
@@ -97,13 +120,13 @@ export function frameOf(page, title) {
   }, title);
 }
 
-// What shows but is not wholly in view, windows with their title bars, menus, buttons and boxes;
-// and whether the page or its desktop scrolled.
+// What shows but is not wholly in view: windows with their title bars and the boxes on them, menus,
+// buttons, message boxes and the taskbar's buttons; and whether the page or its desktop scrolled.
 export function outOfView(page) {
   return page.evaluate(() => {
     const out = [];
     const shown = (e) => e.offsetParent !== null || getComputedStyle(e).position === "fixed";
-    for (const e of document.querySelectorAll(".window, .menu, .button, .close")) {
+    for (const e of document.querySelectorAll(".window, .menu, .button, .framebox, #taskbar button")) {
       if (!shown(e)) continue;
       const box = e.getBoundingClientRect();
       if (box.left < 0 || box.top < 0 || box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5)

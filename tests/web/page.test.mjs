@@ -6,7 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
   ABOUT, MAIN, REWARD, buttonsShowing, cellAt, clickCell, clickText, clientOf, closeWindow,
-  ended, exitByMenu, expectedLines, focused, frameOf, labelLines, layout, limit, middleOf, noProblems,
+  ended, exitByMenu, expectedLines, focused, frameOf, frameState, labelLines, layout, limit, middleOf, noProblems,
   outOfView, playChase, setUp, site, siteFile, started, tearDown, titled, waitForBox, waitForMain,
   waitForNoBox, windows, world,
 } from "./harness.mjs";
@@ -173,10 +173,17 @@ test("what a screen reader gets: dialogs, buttons by caption, no hidden buttons,
     const tree = async () => {
       const { nodes } = await page.cdp("Accessibility.getFullAXTree");
       return nodes.filter((node) => !node.ignored).map((node) => ({
-        role: node.role?.value, name: node.name?.value || "" }));
+        role: node.role?.value, name: node.name?.value || "",
+        pressed: node.properties?.find((p) => p.name === "pressed")?.value?.value }));
     };
     let nodes = await tree();
     assert.ok(nodes.some((n) => n.role === "dialog" && n.name === MAIN), "no dialog for the main window");
+    // The frame's boxes by their names, and the taskbar with its window's button pressed.
+    for (const name of ["Menu do sistema", "Minimizar", "Maximizar", "Fechar"])
+      assert.ok(nodes.some((n) => n.role === "button" && n.name === name), `no button ${name}`);
+    assert.ok(nodes.some((n) => n.role === "toolbar" && n.name === "Barra de tarefas"), "no taskbar");
+    assert.ok(nodes.some((n) => n.role === "button" && n.name === MAIN && n.pressed === "true"),
+      "the main window's button on the taskbar is not pressed");
     const photoButtons = nodes.filter((n) => n.role === "button" && /^Ver [Ff]oto$/.test(n.name));
     assert.deepEqual(photoButtons.map((n) => n.name), ["Ver Foto"], "hidden buttons are in the tree");
     assert.ok(nodes.some((n) => n.role === "menubar"));
@@ -278,11 +285,14 @@ for (const screen of screens) {
         .filter((bar) => getComputedStyle(bar).backgroundColor === "rgb(43, 87, 151)")
         .map((bar) => bar.textContent)), ["Fervolino"], "title bars shown as active with the box up");
       if (touch) {
-        // Every close box is a finger's target, of 24 CSS pixels at least each way.
-        const small = await page.evaluate(() => [...document.querySelectorAll(".close")]
-          .map((close) => close.getBoundingClientRect()).filter((box) => box.width < 23.5 || box.height < 23.5)
-          .map((box) => `${box.width.toFixed(1)} x ${box.height.toFixed(1)}`));
-        assert.deepEqual(small, [], "close boxes smaller than a finger's target");
+        // Every box of every title bar, and every button of the taskbar, is a finger's target, of
+        // 24 CSS pixels at least each way.
+        const small = await page.evaluate(() => [...document.querySelectorAll(".framebox, #taskbar button")]
+          .filter((target) => target.getClientRects().length > 0)
+          .map((target) => [target.className, target.getBoundingClientRect()])
+          .filter(([, box]) => box.width < 23.5 || box.height < 23.5)
+          .map(([name, box]) => `${name} ${box.width.toFixed(1)} x ${box.height.toFixed(1)}`));
+        assert.deepEqual(small, [], "targets smaller than a finger's");
       }
       await press(await middleOf(page, ".box .ok", "OK"));
       await waitForNoBox(page);
@@ -291,56 +301,82 @@ for (const screen of screens) {
     });
 }
 
-// Once the program has ended, the page offers to pass the joke on: the system's share sheet where
-// the browser has one, else the clipboard, else the address shown for copying. The browser's side
-// of each is a recorder put in its place before the page's scripts run, refusing where asked to.
+// Once the reward window has opened, the taskbar offers to pass the joke on, and so does the page
+// once the program has ended: the system's share sheet where the browser has one, else the
+// clipboard, else the address shown for copying. The browser's side of each is a recorder put in
+// its place before the page's scripts run, refusing where asked to.
 const passings = [
-  { name: "the share sheet, on a phone", screen: { width: 390, height: 844, touch: true }, expect: "shared",
+  { name: "the share sheet, on a phone, from the taskbar", screen: { width: 390, height: 844, touch: true },
+    from: "#taskbar", expect: "shared",
     preload: () => {
       navigator.share = (data) => { window.__passed = { shared: data }; return Promise.resolve(); };
     } },
-  { name: "the clipboard, where there is no share sheet", screen: {}, expect: "copied",
+  { name: "the share sheet, on a phone, after the end", screen: { width: 390, height: 844, touch: true },
+    from: "#ended", expect: "shared",
+    preload: () => {
+      navigator.share = (data) => { window.__passed = { shared: data }; return Promise.resolve(); };
+    } },
+  { name: "the clipboard, where there is no share sheet, from the taskbar", screen: {}, from: "#taskbar", expect: "copied",
     preload: () => {
       delete Navigator.prototype.share;
       navigator.clipboard.writeText = (text) => { window.__passed = { copied: text }; return Promise.resolve(); };
     } },
-  { name: "the clipboard, where the share sheet is refused", screen: {}, expect: "copied",
+  { name: "the clipboard, where the share sheet is refused, after the end", screen: {}, from: "#ended", expect: "copied",
     preload: () => {
       navigator.share = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
       navigator.clipboard.writeText = (text) => { window.__passed = { copied: text }; return Promise.resolve(); };
     } },
-  { name: "the address shown, where the clipboard is refused too", screen: {}, expect: "shown",
+  { name: "the address shown, where the clipboard is refused too, from the taskbar", screen: {}, from: "#taskbar",
+    expect: "shown",
+    preload: () => {
+      delete Navigator.prototype.share;
+      navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+    } },
+  { name: "the address shown, where the clipboard is refused too, after the end", screen: {}, from: "#ended",
+    expect: "shown",
     preload: () => {
       delete Navigator.prototype.share;
       navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
     } },
 ];
 
+// Plays to where the offer is: the reward window open, or the program ended.
+async function toOffer(page, from) {
+  assert.equal(await page.evaluate(() => document.querySelectorAll(".pass-on").length), 0,
+    "an offer before the reward window opened");
+  if (from === "#ended") return exitByMenu(page);
+  for (const [, column, row] of layout.walk) await clickCell(page, column, row);
+  await page.waitFor(() => document.querySelector("#taskbar .pass-on") !== null, { timeout: 5000 });
+}
+
 for (const passing of passings) {
-  test(`the joke passed on after the end: ${passing.name}`, limit, async (t) => {
+  test(`the joke passed on: ${passing.name}`, limit, async (t) => {
+    const from = passing.from;
     if (engineName !== "chromium") {
       // The browser's side is stood in for in Chromium; elsewhere the offer is there all the same.
       const page = await started();
-      await exitByMenu(page);
-      assert.equal(await page.evaluate(() => document.querySelector("#ended .pass-on").textContent), "Passar adiante");
+      await toOffer(page, from);
+      assert.equal(await page.evaluate((from) => document.querySelector(`${from} .pass-on`).textContent, from),
+        "Passar adiante");
+      assert.deepEqual(await outOfView(page), []);
       await noProblems(page);
       await page.close();
       return t.skip(`${engineName}: the offer shows; its share sheet and clipboard are stood in for in Chromium`);
     }
     const page = await started({ ...passing.screen, preload: passing.preload });
-    await exitByMenu(page);
-    await clickText(page, "#ended .pass-on", "Passar adiante");
-    await page.waitFor(() => window.__passed || document.querySelector("#ended .address"), { timeout: 5000 });
-    const outcome = await page.evaluate(() => ({
-      passed: window.__passed || null,
-      said: document.getElementById("ended").textContent,
-      address: document.querySelector("#ended .address") && {
-        value: document.querySelector("#ended .address").value,
-        selected: document.activeElement === document.querySelector("#ended .address")
-          && document.activeElement.selectionStart === 0
-          && document.activeElement.selectionEnd === document.activeElement.value.length,
-      },
-    }));
+    await toOffer(page, from);
+    const at = await middleOf(page, `${from} .pass-on`, "Passar adiante");
+    await (passing.screen.touch ? page.tap(...at) : page.click(...at));
+    await page.waitFor((from) => window.__passed || document.querySelector(`${from} .address`), { timeout: 5000 }, from);
+    const outcome = await page.evaluate((from) => {
+      const field = document.querySelector(`${from} .address`);
+      return {
+        passed: window.__passed || null,
+        said: document.querySelector(from).textContent,
+        address: field && { value: field.value, selected: document.activeElement === field
+          && field.selectionStart === 0 && field.selectionEnd === field.value.length },
+      };
+    }, from);
     const url = world.server.url;
     if (passing.expect === "shared") {
       assert.deepEqual(outcome.passed, { shared: { title: "Fervolino", url,
@@ -352,6 +388,7 @@ for (const passing of passings) {
       assert.equal(outcome.passed, null);
       assert.deepEqual(outcome.address, { value: url, selected: true });
     }
+    assert.deepEqual(await outOfView(page), [], "what the offer said is not in view");
     await noProblems(page);
     await page.close();
   });
@@ -395,6 +432,157 @@ test("a window moves by its title bar, comes to the front when clicked, and resi
   await noProblems(page);
   await page.close();
 });
+
+// The whole frame by pointer: on a desktop screen by mouse, on a phone's by touch where the engine
+// has it (each engine plays the desktop's).
+const framings = [
+  { name: "by mouse on a desktop screen", screen: {} },
+  { name: "by touch on a phone", screen: { width: 390, height: 844, touch: true } },
+].filter((framing) => engineName === "chromium" || !framing.screen.touch);
+
+for (const framing of framings) {
+  test(`the frame ${framing.name}: minimised to the taskbar and back, maximised above it and restored, by its boxes and by a double press on the title bar`,
+    limit, async () => {
+      const page = await started(framing.screen);
+      const touch = Boolean(framing.screen.touch);
+      const press = async (at) => (touch ? page.tap(...at) : page.click(...at));
+      const box = (title, which) => page.evaluate((title, which) => {
+        const win = [...document.querySelectorAll("#desktop > .window")]
+          .find((w) => w.querySelector(".caption").textContent === title);
+        const found = win.querySelector(`.titlebar .${which}`).getBoundingClientRect();
+        return [found.left + found.width / 2, found.top + found.height / 2];
+      }, title, which);
+      const task = (title) => middleOf(page, "#taskbar .task", title);
+      const states = async () => Object.fromEntries((await frameState(page)).windows.map((w) =>
+        [w.title, w.minimized ? "minimised" : `${w.maximized ? "maximised" : "normal"}${w.active ? ", active" : ""}`]));
+
+      await press(await cellAt(page, 1, 1)); // c3 shows, at (3, 5), with the focus
+      await page.press("Control+s");
+      assert.deepEqual((await frameState(page)).tasks, [MAIN, `${ABOUT} (pressed)`]);
+
+      // Minimised by its box, a window goes to the taskbar, and the one behind it is the active one,
+      // its focus where it was.
+      await press(await box(ABOUT, "minimize"));
+      assert.deepEqual(await states(), { [MAIN]: "normal, active", [ABOUT]: "minimised" });
+      assert.deepEqual((await frameState(page)).tasks, [`${MAIN} (pressed)`, ABOUT]);
+      assert.deepEqual(await focused(page), { window: MAIN, control: "Ver foto" });
+      // The active window's button minimises it; with no window left, none is active.
+      await press(await task(MAIN));
+      assert.deepEqual(await states(), { [MAIN]: "minimised", [ABOUT]: "minimised" });
+      assert.deepEqual((await frameState(page)).tasks, [MAIN, ABOUT]);
+      // Another window's button restores it, in front and active, and its focus comes back.
+      await press(await task(ABOUT));
+      assert.deepEqual(await states(), { [ABOUT]: "normal, active", [MAIN]: "minimised" });
+      await press(await task(MAIN));
+      assert.deepEqual(await states(), { [MAIN]: "normal, active", [ABOUT]: "normal" });
+      assert.deepEqual(await focused(page), { window: MAIN, control: "Ver foto" });
+      assert.deepEqual(await outOfView(page), []);
+
+      // Maximised, the window fills the desktop above the taskbar, and nothing inside it moves.
+      const normal = (await frameState(page)).windows[0].frame;
+      await press(await box(MAIN, "maximize"));
+      const maximised = await frameState(page);
+      assert.deepEqual(maximised.windows[0].frame, maximised.room, "the maximised window does not fill the desktop");
+      assert.equal(maximised.room.bottom, maximised.taskbar.top, "the desktop does not end at the taskbar");
+      assert.equal(maximised.windows[0].maximize, "Restaurar");
+      assert.deepEqual(await buttonsShowing(page), [[3, 5]], "the photo button moved in the maximised window");
+      await press(await box(MAIN, "maximize"));
+      assert.deepEqual((await frameState(page)).windows[0].frame, normal, "restored, the window is not where it was");
+      assert.equal((await frameState(page)).windows[0].maximize, "Maximizar");
+
+      // A double press on the title bar maximises, and another restores.
+      const bar = async () => {
+        const frame = (await frameState(page)).windows[0].frame;
+        return [frame.left + 100, frame.top + 8];
+      };
+      for (const expected of ["maximised, active", "normal, active"]) {
+        const at = await bar();
+        await press(at);
+        await press(at);
+        assert.equal((await states())[MAIN], expected, "a double press on the title bar");
+      }
+      assert.deepEqual((await frameState(page)).windows[0].frame, normal);
+
+      // A message box has a close box only.
+      await page.press("Control+h");
+      await waitForBox(page);
+      assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("[role=alertdialog] .titlebar button")]
+        .map((button) => button.getAttribute("aria-label"))), ["Fechar"]);
+      await page.press("Enter");
+      await waitForNoBox(page);
+      await noProblems(page);
+      await page.close();
+    });
+}
+
+test("the system menu from Alt+Space and from the icon: each entry greyed where it does not apply, and moving and sizing by the arrows",
+  limit, async () => {
+    const page = await started();
+    const menu = () => page.evaluate(() => {
+      const open = [...document.querySelectorAll(".system-menu")].find((m) => !m.hidden);
+      return open && { focused: document.activeElement.textContent,
+        entries: [...open.querySelectorAll(".menuitem")].map((item) =>
+          `${item.textContent}${item.getAttribute("aria-disabled") === "true" ? " (greyed)" : ""}`) };
+    });
+    const main = async () => (await frameState(page)).windows.find((w) => w.title === MAIN);
+
+    await page.press("Alt+Space");
+    assert.deepEqual(await menu(), { focused: "Mover",
+      entries: ["Restaurar (greyed)", "Mover", "Tamanho", "Minimizar", "Maximizar", "Fechar"] });
+    await page.press("x");
+    assert.equal((await main()).maximized, true, "Maximizar by its access key");
+    await page.press("Alt+Space");
+    assert.deepEqual(await menu(), { focused: "Restaurar",
+      entries: ["Restaurar", "Mover (greyed)", "Tamanho (greyed)", "Minimizar", "Maximizar (greyed)", "Fechar"] });
+    await page.press("Enter");
+    assert.equal((await main()).maximized, false, "Restaurar by Enter");
+    assert.deepEqual(await focused(page), { window: MAIN, control: "Ver Foto" }, "the focus did not come back");
+
+    // Moved by the arrows and kept by Enter; sized, and taken back by Esc.
+    const before = (await main()).frame;
+    await page.press("Alt+Space");
+    await page.press("m");
+    for (const key of ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowDown"]) await page.press(key);
+    await page.press("Enter");
+    const moved = (await main()).frame;
+    assert.deepEqual([moved.left - before.left, moved.top - before.top, moved.right - moved.left],
+      [24, 8, before.right - before.left], "Mover");
+    await page.press("Alt+Space");
+    await page.press("ArrowDown");
+    await page.press("Enter"); // Tamanho, the entry after Mover
+    await page.press("ArrowLeft");
+    await page.press("ArrowUp");
+    assert.deepEqual(await clientOf(page).then((c) => [c.width, c.height]), [layout.client[0] - 8, layout.client[1] - 8]);
+    await page.press("Escape");
+    assert.deepEqual(await clientOf(page).then((c) => [c.width, c.height]), layout.client, "Esc did not take the size back");
+    await page.press("Alt+Space");
+    await page.press("Escape");
+    assert.equal(await menu(), undefined);
+    assert.deepEqual(await focused(page), { window: MAIN, control: "Ver Foto" });
+
+    // Minimizar leaves the keyboard on the window's button on the taskbar, and Enter there brings
+    // it back with its focus.
+    await page.press("Alt+Space");
+    await page.press("n");
+    assert.equal((await main()).minimized, true);
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), MAIN);
+    await page.press("Enter");
+    assert.deepEqual(await focused(page), { window: MAIN, control: "Ver Foto" });
+
+    // From the icon, by mouse; and Fechar closes the window as its close box does.
+    await page.press("Control+s");
+    await clickText(page, "#desktop .window.active .caption", ABOUT);
+    const icon = await page.evaluate(() => {
+      const found = document.querySelector("#desktop .window.active .titlebar .system").getBoundingClientRect();
+      return [found.left + found.width / 2, found.top + found.height / 2];
+    });
+    await page.click(...icon);
+    assert.equal((await menu()).entries.length, 6, "the icon did not open the system menu");
+    await clickText(page, ".system-menu:not([hidden]) .menuitem", "Fechar");
+    assert.deepEqual(await windows(page), [MAIN]);
+    await noProblems(page);
+    await page.close();
+  });
 
 test("a start whose WebAssembly did not load says so in one sentence", limit, async () => {
   const broken = await serve(site, { missing: [siteFile("fervolino.wasm")] });

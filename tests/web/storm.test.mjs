@@ -1,5 +1,6 @@
 // A storm on the web page: from a fixed seed, about 1,500 random inputs within 60 s all over the
-// page, clicks, drags (title bars, resize corners, the page itself) and keys, in the engine that
+// page, clicks (the frame's boxes and the taskbar among them), drags (title bars, resize corners,
+// the page itself) and keys, in the engine that
 // FERVOLINO_ENGINE names. Every 100 inputs the page must hold together: at most one window of each
 // kind, one photo button, one box; "ended" exactly when no window is left; no error. An ended
 // program is started again through its link. At the end, the JS heap (where the engine's driver
@@ -35,22 +36,25 @@ function random(seed) {
   return next;
 }
 
-// Where things are: each window's title bar, close box and resize corner, and the main window's
-// client area.
-function layoutOfPage(page) {
-  return page.evaluate(() => {
+// Where things are: each window's title bar, its boxes and resize corner, and the main window's
+// client area, of the windows that are not minimised; and the taskbar's buttons.
+async function layoutOfPage(page) {
+  const found = await page.evaluate(() => {
     const middle = (element) => {
       const box = element.getBoundingClientRect();
       return [box.left + box.width / 2, box.top + box.height / 2];
     };
-    return [...document.querySelectorAll("#desktop > .window:not([hidden])")].map((w) => {
+    const places = [...document.querySelectorAll("#desktop > .window:not([hidden]):not(.minimized)")].map((w) => {
       const bar = w.querySelector(".titlebar").getBoundingClientRect();
       const client = w.querySelector(".client").getBoundingClientRect();
       return { title: w.querySelector(".caption").textContent, bar: [bar.left + 60, bar.top + bar.height / 2],
         close: middle(w.querySelector(".close")), grip: middle(w.querySelector(".grip")),
+        boxes: [".system", ".minimize", ".maximize"].map((box) => middle(w.querySelector(box))),
         client: [client.left, client.top, client.width, client.height] };
     });
+    return { places, tasks: [...document.querySelectorAll("#taskbar button")].map(middle) };
   });
+  return Object.assign(found.places, { tasks: found.tasks });
 }
 
 // What must hold at any moment.
@@ -69,8 +73,8 @@ function state(page) {
   });
 }
 
-const keys = ["Enter", "Escape", "Tab", "Space", "F10", "Alt", "ArrowLeft", "ArrowRight",
-  "ArrowUp", "ArrowDown", "Control+h", "Control+s", "Control+w", "x", "h", "s"];
+const keys = ["Enter", "Escape", "Tab", "Space", "F10", "Alt", "Alt+Space", "ArrowLeft", "ArrowRight",
+  "ArrowUp", "ArrowDown", "Control+h", "Control+s", "Control+w", "x", "h", "s", "m", "t", "n"];
 // The last inputs end nothing on purpose (no close box, Ctrl+W or Exit's access key), so that the
 // page weighed at the end has lived through many of them.
 const LAST = 500;
@@ -99,6 +103,10 @@ async function storm(page, rng) {
       await page.click(...inside(rng() * VIEWPORT.width, rng() * VIEWPORT.height));
     } else if (roll < 0.60 && win && ending) {
       await page.click(...inside(...win.close));
+    } else if (roll < 0.63 && (win || places.tasks.length)) {
+      // The frame's other boxes, and the taskbar.
+      const targets = [...(win ? win.boxes : []), ...places.tasks];
+      await page.click(...inside(...rng.pick(targets)));
     } else if (roll < 0.66 && win) {
       const [x, y] = inside(...win.bar);
       const [tx, ty] = inside(x + rng.below(201) - 100, y + rng.below(201) - 100);
@@ -116,7 +124,7 @@ async function storm(page, rng) {
     inputs++;
     lived++;
     const moved = roll >= 0.58 && roll < 0.73;
-    if (inputs % 10 === 0 || moved) places = await layoutOfPage(page).catch(() => []);
+    if (inputs % 10 === 0 || moved) places = await layoutOfPage(page).catch(() => Object.assign([], { tasks: [] }));
     if (inputs % CHECK_EVERY === 0) {
       checks++;
       const now = await state(page);
@@ -144,7 +152,11 @@ async function storm(page, rng) {
 
 // The page's weight: DOM nodes, and where the driver can, the JS heap after a garbage collection.
 async function weight(page) {
-  const measured = { elements: await page.evaluate(() => document.getElementsByTagName("*").length),
+  // The offer to pass the joke on, which a fresh page may not show yet, is weighed apart: its place
+  // holds its button and at most one line of what became of it.
+  const measured = { elements: await page.evaluate(() => document.getElementsByTagName("*").length
+      - document.querySelectorAll(".passing, .passing *").length),
+    offer: await page.evaluate(() => document.querySelectorAll(".passing *").length),
     memory: await page.evaluate(() => HEAPU8.length) };
   if (!world.engine.cannot("heap")) {
     await page.cdp("HeapProfiler.collectGarbage");
@@ -188,6 +200,7 @@ test("a storm of random input leaves the page whole and no heavier than a fresh 
   console.log(`${world.engine.name}: showing ${titles.join(", ")}; after the storm ${JSON.stringify(after)}, ` +
     `a fresh page ${JSON.stringify(baseline)}`);
   assert.ok(after.elements <= baseline.elements + 2, "the page holds more elements than a fresh one");
+  assert.ok(after.offer <= 2, "the offer to pass the joke on holds more than its button and one line");
   assert.ok(after.memory <= baseline.memory + 1024 * 1024, "the program's memory grew");
   if (after.heap !== undefined) {
     assert.ok(after.heap <= baseline.heap * 1.25 + 512 * 1024, "the JS heap grew");

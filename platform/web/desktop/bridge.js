@@ -66,7 +66,7 @@ var Fervolino = (function () {
   }
 
   return {
-    build: (record) => { Desktop.frame.build(record); },
+    build: (record) => { Desktop.system.build(Desktop.frame.build(record)); },
     control: Desktop.controls.build,
     menu: Desktop.menus.build,
     visible: Desktop.controls.setVisible,

@@ -1,9 +1,9 @@
 // The page as a small desktop for the program's windows. Its script is in modules of one concern
 // each, which the build joins in this order, each adding itself to Desktop: dom (this one, what
-// they all use), frame (the window manager), controls, menus (with the keyboard), boxes, media
-// (pictures and faces), share (passing the joke on), and bridge, the program's one way in and out
-// of the page. They draw and
-// report; the program decides. The build's minifier (Emscripten 3.1.6) drops destructuring
+// they all use), frame (the window manager), system (each window's system menu, and moving and
+// sizing by keyboard), controls, menus (with the keyboard), boxes, media (pictures and faces),
+// share (passing the joke on), taskbar, and bridge, the program's one way in and out of the page.
+// They draw and report; the program decides. The build's minifier (Emscripten 3.1.6) drops destructuring
 // declarations, so the modules name what they take one by one.
 var Desktop = (function () {
   "use strict";
@@ -37,5 +37,10 @@ var Desktop = (function () {
     return Number(area().dataset.scale || 1);
   }
 
-  return { element, caption, area, scale };
+  // One of the page's own texts, which the page holds with its sentences (in the template "frame").
+  function said(name) {
+    return document.getElementById("frame").content.querySelector(`[data-name="${name}"]`).textContent;
+  }
+
+  return { element, caption, area, scale, said };
 })();

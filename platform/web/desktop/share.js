@@ -39,15 +39,20 @@ Desktop.share = (function () {
     const field = element("input", "address", place);
     field.readOnly = true;
     field.value = data.url;
-    field.setAttribute("aria-label", "Endereço");
+    field.setAttribute("aria-label", Desktop.said("address"));
     field.focus();
     field.select();
   }
 
-  // Makes the offers in an element work.
+  // The offer, at the end of an element of the page's own, in a place of its own where what
+  // became of it is said.
   function offer(parent) {
-    for (const button of parent.querySelectorAll(".pass-on"))
-      button.addEventListener("click", () => passOn(button));
+    parent.append(" ");
+    const place = element("span", "passing", parent);
+    place.append(document.getElementById("pass-on").content.cloneNode(true));
+    const button = place.querySelector(".pass-on");
+    button.addEventListener("click", () => passOn(button));
+    return place;
   }
 
   return { offer };

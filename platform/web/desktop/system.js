@@ -1,0 +1,152 @@
+// Each window's system menu, from its title bar's icon or Alt+Space: Restaurar, Mover, Tamanho,
+// Minimizar, Maximizar and Fechar, each greyed where it does not apply; and moving and sizing by
+// the keyboard, with the arrows, Enter to keep and Esc to take back.
+Desktop.system = (function () {
+  "use strict";
+  const element = Desktop.element;
+  const frame = Desktop.frame;
+
+  const step = 8; // the desktop's pixels that an arrow moves or sizes a window by
+  const entries = [
+    { name: "menu-restore", applies: (win) => win.maximized, act: (win) => frame.restore(win) },
+    { name: "menu-move", applies: (win) => !win.maximized, act: (win) => startKeys(win, "move") },
+    { name: "menu-size", applies: (win) => !win.maximized, act: (win) => startKeys(win, "size") },
+    { name: "menu-minimize", applies: () => true, act: (win) => frame.minimize(win) },
+    { name: "menu-maximize", applies: (win) => !win.maximized, act: (win) => frame.maximize(win) },
+    { name: "menu-close", applies: () => true, act: (win) => frame.close(win) },
+  ];
+
+  let open = null; // { win, popup, items } of the menu that is open
+  let keys = null; // { win, mode, from } while the arrows move or size a window
+
+  function build(win) {
+    const popup = element("div", "menu system-menu", win.element);
+    popup.setAttribute("role", "menu");
+    popup.setAttribute("aria-label", Desktop.said("system"));
+    popup.hidden = true;
+    const items = entries.map((entry) => {
+      const item = element("div", "menuitem", popup);
+      item.setAttribute("role", "menuitem");
+      item.tabIndex = -1;
+      const key = Desktop.caption(element("span", "label", item), Desktop.said(entry.name));
+      item.addEventListener("pointerenter", () => item.focus());
+      item.addEventListener("click", () => choose(win, entry));
+      return { item, key, entry };
+    });
+    win.system = { popup, items };
+    win.title.system.addEventListener("pointerdown", (event) => {
+      if (event.button !== 0 || !Desktop.bridge.taking()) return;
+      // The menu, not the button, takes the focus.
+      event.preventDefault();
+      frame.raise(win);
+      if (open && open.win === win) close(true);
+      else show(win, false);
+    });
+    // Activated otherwise than by a pointer, as by a screen reader's press.
+    win.title.system.addEventListener("click", (event) => {
+      if (event.detail !== 0 || !Desktop.bridge.taking()) return;
+      if (open && open.win === win) close(true);
+      else show(win, true);
+    });
+  }
+
+  function show(win, byKeyboard) {
+    close(false);
+    const menu = win.system;
+    for (const choice of menu.items) {
+      const applies = choice.entry.applies(win);
+      choice.item.classList.toggle("disabled", !applies);
+      choice.item.setAttribute("aria-disabled", String(!applies));
+    }
+    menu.popup.style.left = "0px";
+    menu.popup.style.top = win.bar.offsetHeight + "px";
+    menu.popup.hidden = false;
+    win.title.system.setAttribute("aria-expanded", "true");
+    open = { win, popup: menu.popup, items: menu.items };
+    const first = menu.items.find((choice) => choice.entry.applies(win));
+    (byKeyboard && first ? first.item : menu.popup.querySelector(".menuitem")).focus();
+  }
+
+  function close(focusBack) {
+    if (!open) return;
+    const win = open.win;
+    open.popup.hidden = true;
+    win.title.system.setAttribute("aria-expanded", "false");
+    open = null;
+    if (focusBack) frame.focusWindow(win);
+  }
+
+  function choose(win, entry) {
+    if (!entry.applies(win) || !Desktop.bridge.taking()) return;
+    close(true);
+    entry.act(win);
+  }
+
+  function startKeys(win, mode) {
+    keys = { win, mode, from: Object.assign({}, win.bounds) };
+    win.element.classList.add(mode === "move" ? "moving" : "sizing");
+  }
+
+  function endKeys(keep) {
+    const win = keys.win;
+    win.element.classList.remove("moving", "sizing");
+    if (!keep) frame.setBounds(win, keys.from);
+    keys = null;
+  }
+
+  const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+
+  // Before the menu bars' keys: an open system menu, moving or sizing, and Alt+Space have them.
+  document.addEventListener("keydown", (event) => {
+    if (!Desktop.bridge.taking()) return;
+    if (keys) {
+      event.preventDefault();
+      event.stopPropagation();
+      if (!frame.get(keys.win.which)) keys = null;
+      else if (arrows[event.key]) {
+        const by = arrows[event.key];
+        if (keys.mode === "move") frame.moveBy(keys.win, by[0] * step, by[1] * step);
+        else frame.sizeBy(keys.win, by[0] * step, by[1] * step);
+      } else if (event.key === "Enter" || event.key === "Escape") endKeys(event.key === "Enter");
+      return;
+    }
+    if (event.altKey && !event.ctrlKey && (event.key === " " || event.code === "Space")) {
+      const win = frame.active();
+      if (!win) return;
+      event.preventDefault();
+      event.stopPropagation();
+      if (open) close(true);
+      else show(win, true);
+      return;
+    }
+    if (!open) return;
+    event.preventDefault();
+    event.stopPropagation();
+    const items = open.items.filter((choice) => choice.entry.applies(open.win));
+    const at = items.findIndex((choice) => choice.item === document.activeElement);
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      const by = event.key === "ArrowDown" ? 1 : -1;
+      items[(at + by + items.length) % items.length].item.focus();
+    } else if (event.key === "Enter" || event.key === " ") {
+      if (at >= 0) choose(open.win, items[at].entry);
+    } else if (event.key === "Escape" || event.key === "Tab" || event.key === "Alt") {
+      close(true);
+    } else {
+      const choice = items.find((item) => item.key === event.key.toLowerCase());
+      if (choice) choose(open.win, choice.entry);
+    }
+  }, true);
+
+  // A press anywhere else closes the menu, and ends moving or sizing where the window is.
+  document.addEventListener("pointerdown", (event) => {
+    if (open && !open.popup.contains(event.target) && !open.win.title.system.contains(event.target))
+      close(false);
+    if (keys) endKeys(true);
+  }, true);
+
+  frame.watch((win) => {
+    if (open && (open.win === win) && (win.minimized || !frame.get(win.which))) close(false);
+  });
+
+  return { build, isOpen: () => open !== null };
+})();
