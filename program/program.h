@@ -9,8 +9,8 @@
 
 namespace fervolino {
 
-// Its identity, its window table, indexed by Window, its start window, Form1, and the reward, Form2,
-// whose opening is what the chase is for.
+// Its identity, its window table, indexed by Window, its start window, Form1, and the reward,
+// Form2, whose opening is what the chase is for.
 extern const forms::Program program;
 // What its message boxes say, beside what its windows show: for the web build, which keeps in the
 // faces that the page carries every character that the program shows.

@@ -54,6 +54,11 @@ function(fervolino_page_program target source folder)
 endfunction()
 fervolino_page_program(fervolino program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/program
     fervolino_program)
+# The same program as JavaScript alone, for a browser that runs no WebAssembly: only such a browser
+# asks for it.
+fervolino_page_program(fervolino-fallback program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/fallback
+    fervolino_program)
+target_link_options(fervolino-fallback PRIVATE -sWASM=0 --memory-init-file 0)
 
 # Every text that the program shows, with its face, listed by a tool of the build run under node,
 # and the faces that the page carries, made from them with the sentences and labels of the page.
@@ -108,17 +113,22 @@ foreach(item ${site_files})
     string(REGEX REPLACE "^[^=]*=" "" source "${item}")
     list(APPEND site_sources ${source})
 endforeach()
+# A site of a program, and of the same program as JavaScript alone where it has one (FALLBACK).
 function(fervolino_site folder program target)
     set(program_folder $<TARGET_FILE_DIR:${program}>)
+    set(fallback "")
+    if(ARGC GREATER 3)
+        set(fallback "fervolino-fallback.js=$<TARGET_FILE_DIR:${ARGV3}>/fervolino.js")
+    endif()
     add_custom_command(OUTPUT ${folder}/index.html
         COMMAND ${SYSTEM_PYTHON} ${web}/site.py ${folder} ${site_files}
             "fervolino.js=${program_folder}/fervolino.js"
-            "fervolino.wasm=${program_folder}/fervolino.wasm"
-        DEPENDS ${web}/site.py ${site_sources} ${program} VERBATIM)
+            "fervolino.wasm=${program_folder}/fervolino.wasm" ${fallback}
+        DEPENDS ${web}/site.py ${site_sources} ${program} ${ARGV3} VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${folder}/index.html)
 endfunction()
 set(site ${CMAKE_CURRENT_BINARY_DIR}/site)
-fervolino_site(${site} fervolino site)
+fervolino_site(${site} fervolino site fervolino-fallback)
 
 # The page as one file that plays from file://, beside the folder, not in it, so that the folder
 # keeps its strict security policy.

@@ -7,7 +7,9 @@ look up by name keep theirs. Then:
 - index.html: every attribute that names a file of the folder names it by its new name, and
   data-files, a list of the names that the program asks for, becomes {"name": "new name"};
 - manifest.webmanifest: its icons by their new names;
-- sw.js: the lists of files that the worker keeps, and a hash of the whole build, its cache's name;
+- sw.js: the lists of files that the worker keeps, the name of the program as JavaScript alone,
+  which it keeps only for a browser without WebAssembly, and a hash of the whole build, its
+  cache's name;
 - _headers: the rules of the template, the page's own also for /index.html and its policy for the
   worker, and how long a browser may keep each file.
 Beside the folder, FOLDER.json keeps what it was made from ({"name": "path"}), for a test that
@@ -108,6 +110,7 @@ def worker(text, renamed, contents):
                   if name in renamed and name not in ("sw.js", "_headers")]
     text = text.replace("/*HASHED*/", ", ".join(f'"{name}"' for name in kept_hashed))
     text = text.replace("/*NAMED*/", ", ".join(f'"{name}"' for name in kept_named))
+    text = text.replace("/*FALLBACK*/", renamed.get("fervolino-fallback.js", ""))
     return text.replace("/*BUILD*/", digest.hexdigest()[:16])
 
 

@@ -1,15 +1,19 @@
-// Starts the program, or says in one sentence, which the page holds, why it cannot start. The page
-// names the program's
-// script itself, after this one; the element of this script names the program's WebAssembly
-// (data-wasm), the files that the program asks for by name, its faces and pictures (data-files,
-// {"name": "address"}), and the worker that keeps the page for offline play (data-worker), which
-// only a page served over http(s) has. The one-file copy of the page gives them all as data.
+// Starts the program, or says in one sentence, which the page holds, why it cannot start. The
+// element of this script names the program's script (data-program) and its WebAssembly
+// (data-wasm); the same program as JavaScript alone (data-fallback), which only a browser that
+// runs no WebAssembly asks for; the files that the program asks for by name, its faces and
+// pictures (data-files, {"name": "address"}); and the worker that keeps the page for offline play
+// (data-worker), which only a page served over http(s) has. The one-file copy of the page gives
+// them as data, and carries the program's script itself, after this one, and no fallback.
 (function () {
   "use strict";
   var here = document.currentScript;
+  var programUrl = here.getAttribute("data-program");
+  var fallbackUrl = here.getAttribute("data-fallback");
   var wasmUrl = here.getAttribute("data-wasm");
   var workerUrl = here.getAttribute("data-worker");
   var notLoaded = "not-loaded";
+  var runsWasm = typeof WebAssembly === "object";
 
   // Says the page's sentence (one of its templates) of why the program cannot start.
   function cannotStart(sentence) {
@@ -19,9 +23,22 @@
     notice.hidden = false;
   }
 
-  if (typeof WebAssembly !== "object") {
+  if (!runsWasm && !fallbackUrl) {
     cannotStart("no-webassembly");
     return;
+  }
+
+  // Under the page's Trusted Types, a script's address is made by the page's one policy, which
+  // lets through the addresses that this element names and nothing else.
+  var policy = window.trustedTypes && trustedTypes.createPolicy("fervolino", {
+    createScriptURL: function (url) {
+      if (!url || [programUrl, fallbackUrl, workerUrl].indexOf(url) < 0)
+        throw new TypeError("not a script of the page: " + url);
+      return url;
+    },
+  });
+  function scriptUrl(url) {
+    return policy ? policy.createScriptURL(url) : url;
   }
 
   // A script of the page that does not load, the program's among them.
@@ -29,14 +46,16 @@
     if (event.target && event.target.tagName === "SCRIPT") cannotStart(notLoaded);
   }, true);
 
-  // The page asks for the WebAssembly at once, beside the script; compiled as it comes where the
-  // host says what it is, else once it is all there.
-  var wasm = fetch(wasmUrl);
   window.Module = {
     pageFiles: JSON.parse(here.getAttribute("data-files") || "{}"),
     onAbort: function () { cannotStart(notLoaded); },
     printErr: function (text) { console.error(text); },
-    instantiateWasm: function (imports, ready) {
+  };
+  if (runsWasm) {
+    // The page asks for the WebAssembly at once, beside the script; compiled as it comes where the
+    // host says what it is, else once it is all there.
+    var wasm = fetch(wasmUrl);
+    Module.instantiateWasm = function (imports, ready) {
       var done = function (result) { ready(result.instance, result.module); };
       var failed = function () { cannotStart(notLoaded); };
       wasm.then(function (response) {
@@ -49,22 +68,19 @@
         });
       }, failed);
       return {};
-    },
-  };
+    };
+  }
+  if (programUrl) {
+    var program = document.createElement("script");
+    program.src = scriptUrl(runsWasm ? programUrl : fallbackUrl);
+    here.parentNode.insertBefore(program, here.nextSibling);
+  }
 
   // Where no worker can run, the page plays as it is, only not offline. The worker fetches the
   // whole folder when it installs, so it waits until the main window is up and the page has kept
   // the pictures that its other windows show ("fervolino:started"), and the page has loaded; the
   // worker that answered the page hears that it has started.
   if (workerUrl && "serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
-    // Under the page's Trusted Types, the worker's address is made by the page's one policy, which
-    // lets that address through and nothing else.
-    var policy = window.trustedTypes && trustedTypes.createPolicy("fervolino", {
-      createScriptURL: function (url) {
-        if (url !== workerUrl) throw new TypeError("not the page's worker: " + url);
-        return url;
-      },
-    });
     var started = new Promise(function (resolve) {
       document.addEventListener("fervolino:started", resolve, { once: true });
     });
@@ -74,7 +90,7 @@
     });
     Promise.all([started, loaded]).then(function () {
       if (navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage("started");
-      return navigator.serviceWorker.register(policy ? policy.createScriptURL(workerUrl) : workerUrl);
+      return navigator.serviceWorker.register(scriptUrl(workerUrl));
     }).catch(function () {});
   }
 })();

@@ -5,6 +5,11 @@
 // A file whose name holds a hash of its content never changes, so it may come from the browser's
 // own cache; the others are fetched past it, since it may still hold those of the build before.
 const hashed = [/*HASHED*/];
+// A browser keeps the program that it runs: its WebAssembly, or where it runs none, the same
+// program as JavaScript alone, which no other browser asks for.
+const fallback = "/*FALLBACK*/";
+const runsWasm = typeof WebAssembly === "object";
+const kept = hashed.filter((file) => (runsWasm ? file !== fallback : !file.endsWith(".wasm")));
 const named = [/*NAMED*/];
 const cache = "fervolino-/*BUILD*/";
 const contentNamed = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
@@ -25,7 +30,7 @@ async function prune() {
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const store = await caches.open(cache);
-    await store.addAll([...hashed, ...named.map((file) => new Request(file, { cache: "reload" }))]);
+    await store.addAll([...kept, ...named.map((file) => new Request(file, { cache: "reload" }))]);
     await self.skipWaiting();
   })());
 });

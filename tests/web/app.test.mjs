@@ -9,7 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve } from "../../platform/web/serve.mjs";
-import { until } from "./engines/index.mjs";
+import { engineName, launch, until } from "./engines/index.mjs";
 import {
   ABOUT, MAIN, REWARD, buttonsShowing, clickCell, clickText, exitByMenu, noProblems,
   playChase, setUp, site, siteFile, started, tearDown, titled, waitForBox, waitForMain,
@@ -100,33 +100,51 @@ async function workersWork() {
   }
 }
 
-test("offline: once visited, the page plays with the network gone, and starts again", limit, async (t) => {
-  if (!(await workersWork())) return t.skip(`${world.engine.name}: no service worker in this browser`);
-  // A server of its own, which is then stopped: no network at all for the page's origin.
-  const server = await serve(site, { reports: world.reports });
-  const page = await started({}, server.url);
-  await waitForWorker(page);
-  await server.stop();
-  await page.reload();
-  await waitForMain(page);
-  await playChase(page);
-  assert.equal(await titled(page, REWARD), 1);
-  await clickText(page, "#desktop .window .caption", MAIN); // the main window to the front
-  await page.press("Control+h");
-  assert.equal((await waitForBox(page)).text, "Clique nos botões ANTA!");
-  await page.press("Enter");
-  await waitForNoBox(page);
-  await exitByMenu(page);
-  // "Começar de novo", offline.
-  await clickText(page, "#ended a", "Começar");
-  await waitForMain(page);
-  assert.deepEqual(await buttonsShowing(page), [[1, 1]]);
-  await noProblems(page);
-  // Another file of the folder, opened for itself, is that file, not the page.
-  await page.goto(new URL("LICENSE-fonts.txt", server.url).href);
-  assert.match(await page.evaluate(() => document.body.textContent), /^The fonts inside this page/);
-  await page.close();
-});
+// Offline play, in a browser that runs WebAssembly, and in one that runs none (Firefox with
+// javascript.options.wasm off): the worker keeps the program that the browser runs, and not the
+// other one.
+const offlines = [
+  { name: "", launch: null, kept: "fervolino.wasm", left: "fervolino-fallback.js" },
+  { name: ", in a browser without WebAssembly", launch: { wasm: false }, engines: ["firefox"],
+    kept: "fervolino-fallback.js", left: "fervolino.wasm" },
+].filter((offline) => !offline.engines || offline.engines.includes(engineName));
+
+for (const offline of offlines) {
+  test(`offline${offline.name}: once visited, the page plays with the network gone, and starts again`, limit, async (t) => {
+    if (!(await workersWork())) return t.skip(`${world.engine.name}: no service worker in this browser`);
+    const engine = offline.launch ? await launch(world.engine.name, offline.launch) : world.engine;
+    if (offline.launch) t.after(() => engine.close());
+    // A server of its own, which is then stopped: no network at all for the page's origin.
+    const server = await serve(site, { reports: world.reports });
+    const page = await engine.open(server.url);
+    await waitForMain(page);
+    await waitForWorker(page);
+    const kept = await page.evaluate(async (cache) =>
+      (await (await caches.open(cache)).keys()).map((request) => new URL(request.url).pathname.slice(1)), cacheOf(site));
+    assert.ok(kept.includes(siteFile(offline.kept)), `the worker did not keep ${offline.kept}`);
+    assert.ok(!kept.includes(siteFile(offline.left)), `the worker kept ${offline.left}, which this browser never runs`);
+    await server.stop();
+    await page.reload();
+    await waitForMain(page);
+    await playChase(page);
+    assert.equal(await titled(page, REWARD), 1);
+    await clickText(page, "#desktop .window .caption", MAIN); // the main window to the front
+    await page.press("Control+h");
+    assert.equal((await waitForBox(page)).text, "Clique nos botões ANTA!");
+    await page.press("Enter");
+    await waitForNoBox(page);
+    await exitByMenu(page);
+    // "Começar de novo", offline.
+    await clickText(page, "#ended a", "Começar");
+    await waitForMain(page);
+    assert.deepEqual(await buttonsShowing(page), [[1, 1]]);
+    await noProblems(page);
+    // Another file of the folder, opened for itself, is that file, not the page.
+    await page.goto(new URL("LICENSE-fonts.txt", server.url).href);
+    assert.match(await page.evaluate(() => document.body.textContent), /^The fonts inside this page/);
+    await page.close();
+  });
+}
 
 // A second build, made as the build makes the folder (site.py), from the same files but for a page
 // and a start script of its own and pictures that differ: every file that differs has a new name,

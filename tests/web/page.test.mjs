@@ -10,7 +10,7 @@ import {
   outOfView, playChase, setUp, site, siteFile, started, tearDown, titled, waitForBox, waitForMain,
   waitForNoBox, windows, world,
 } from "./harness.mjs";
-import { engineName } from "./engines/index.mjs";
+import { engineName, launch } from "./engines/index.mjs";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { fileURLToPath } from "node:url";
@@ -598,15 +598,64 @@ test("a start whose WebAssembly did not load says so in one sentence", limit, as
 
 });
 
-test("a browser without WebAssembly is told so in one sentence", limit, async (t) => {
-  if (world.engine.cannot("preload")) return t.skip(world.engine.cannot("preload"));
-  const page = await world.engine.open(world.server.url, { preload: () => { delete window.WebAssembly; } });
-  await page.waitFor(() => !document.getElementById("notice").hidden, { timeout: 10000 });
-  assert.equal(await page.evaluate(() => document.getElementById("notice").textContent),
-    "O Fervolino precisa de WebAssembly, que este navegador não tem.");
-  assert.equal(await page.evaluate(() => document.querySelectorAll("#desktop > .window").length), 0);
-  await page.close();
-});
+// Where WebAssembly is off, the page plays from the same program as JavaScript alone, which only
+// such a browser asks for: with WebAssembly removed before the page's scripts run (Chromium), and
+// in a browser started with it off (Firefox, javascript.options.wasm).
+const withoutWasm = [
+  { name: "removed before the page's scripts run", engines: ["chromium"],
+    open: { preload: () => { delete window.WebAssembly; } } },
+  { name: "turned off in the browser", engines: ["firefox"], launch: { wasm: false } },
+].filter((without) => without.engines.includes(engineName));
+
+for (const without of withoutWasm) {
+  test(`WebAssembly ${without.name}: the whole chase to the reward and its picture, from the program as JavaScript`,
+    limit, async (t) => {
+      const engine = without.launch ? await launch(engineName, without.launch) : world.engine;
+      if (without.launch) t.after(() => engine.close());
+      const page = await engine.open(world.server.url, without.open || {});
+      await waitForMain(page);
+      // The program that runs is the JavaScript one, whose own stand-in for WebAssembly's
+      // interface is all that the page has of it.
+      assert.deepEqual(await page.evaluate(() => [...document.scripts].map((script) => script.src.split("/").pop())),
+        [siteFile("start.js"), siteFile("fervolino-fallback.js")]);
+      await playChase(page);
+      await page.waitFor((title) => {
+        const win = [...document.querySelectorAll("#desktop > .window")]
+          .find((w) => w.querySelector(".caption").textContent === title);
+        const picture = win && win.querySelector(".picture img");
+        return picture && picture.complete && picture.naturalWidth > 0;
+      }, { timeout: 5000 }, REWARD);
+      assert.ok((await fetched(page)).includes(siteFile("fervolino-fallback.js")), "the JavaScript program was not fetched");
+      await clickText(page, "#desktop .window .caption", MAIN);
+      await exitByMenu(page);
+      await noProblems(page);
+      await page.close();
+    });
+}
+
+// The files of the folder that a page has asked for.
+function fetched(page) {
+  return page.evaluate(() => performance.getEntriesByType("resource")
+    .map((entry) => new URL(entry.name).pathname.replace(/^\//, "")));
+}
+
+test("an ordinary visit asks for no JavaScript program; the one-file page, without WebAssembly, says in one sentence that it needs it",
+  limit, async (t) => {
+    const page = await started();
+    const asked = await fetched(page);
+    assert.ok(asked.includes(siteFile("fervolino.wasm")), `no WebAssembly among ${asked}`);
+    assert.ok(!asked.includes(siteFile("fervolino-fallback.js")), "an ordinary visit fetched the JavaScript program");
+    await page.close();
+
+    if (world.engine.cannot("preload")) return t.skip(world.engine.cannot("preload"));
+    const single = process.env.FERVOLINO_SINGLE || path.join(site, "..", "fervolino.html");
+    const alone = await world.engine.open(pathToFileURL(single).href, { preload: () => { delete window.WebAssembly; } });
+    await alone.waitFor(() => !document.getElementById("notice").hidden, { timeout: 10000 });
+    assert.equal(await alone.evaluate(() => document.getElementById("notice").textContent),
+      "O Fervolino precisa de WebAssembly, que este navegador não tem.");
+    assert.equal(await alone.evaluate(() => document.querySelectorAll("#desktop > .window").length), 0);
+    await alone.close();
+  });
 
 test("served under the strictest policy and its headers, each file cached as long as it may be", limit, async (t) => {
   // What this case provokes is for this case alone.

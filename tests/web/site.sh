@@ -2,14 +2,15 @@
 # The web build as a host serves it: one folder with the page, its worker, its manifest, the host's
 # headers, the fonts' licence and the link preview by their own names, and every other file (style
 # and scripts, WebAssembly, faces, pictures, icons) named after a hash of its content; at most
-# 160 KB gzip in all. Beside it, the page as one file of at most 400 KB.
+# 160 KB gzip in all, besides the program as JavaScript alone, which only a browser without
+# WebAssembly asks for, of at most 48 KB gzip. Beside it, the page as one file of at most 400 KB.
 # Usage: site.sh SITE-FOLDER SINGLE-FILE
 set -euo pipefail
 site=$1
 single=$2
 cd "$site"
 named="LICENSE-fonts.txt _headers index.html manifest.webmanifest preview.png sw.js"
-hashed="about.gif apple-touch-icon.png fervolino.css fervolino.ico fervolino.js fervolino.wasm icon-192.png icon-512.png icon-maskable-512.png reward.jpg sans-bold.woff2 sans-narrow-bold.woff2 sans-regular.woff2 start.js"
+hashed="about.gif apple-touch-icon.png fervolino-fallback.js fervolino.css fervolino.ico fervolino.js fervolino.wasm icon-192.png icon-512.png icon-maskable-512.png reward.jpg sans-bold.woff2 sans-narrow-bold.woff2 sans-regular.woff2 start.js"
 expected=$( (for f in $named; do echo "$f"; done; for f in $hashed; do echo "${f%.*}.HASH.${f##*.}"; done) | sort | tr '\n' ' ')
 files=$(ls -A | sed -E 's/\.[0-9a-f]{12}\./.HASH./' | sort | tr '\n' ' ')
 [ "$files" = "$expected" ] || { echo "FAIL: the folder holds $files" >&2; exit 1; }
@@ -17,10 +18,14 @@ total=0
 for file in *; do
     size=$(gzip -9 -c "$file" | wc -c)
     printf '%-40s %7d bytes, %7d gzip\n' "$file" "$(wc -c <"$file")" "$size"
-    total=$((total + size))
+    case $file in
+        fervolino-fallback.*) fallback=$size ;;
+        *) total=$((total + size)) ;;
+    esac
 done
-echo "in all: $total bytes gzip"
+echo "in all: $total bytes gzip, and the program as JavaScript alone $fallback"
 [ "$total" -le 160000 ] || { echo "FAIL: over 160 KB gzip" >&2; exit 1; }
+[ "$fallback" -le 48000 ] || { echo "FAIL: the program as JavaScript alone is over 48 KB gzip" >&2; exit 1; }
 # Nothing in the page that a strict security policy refuses: no inline script, style or handler.
 if grep -n -E '<script>|<script [^>]*>[^<]|<style|[[:space:]]on[a-z]+=|style=' index.html; then
     echo "FAIL: index.html has inline script or style" >&2

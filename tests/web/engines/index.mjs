@@ -44,7 +44,7 @@ const reasons = {
 };
 
 // Options: screenReader, the browser on the Linux accessibility bus of the session that the
-// environment names (Firefox, WebKit).
+// environment names (Firefox, WebKit); wasm: false, a browser that runs no WebAssembly (Firefox).
 export async function launch(name = engineName, options = {}) {
   const engine = name === "webkit" ? await launchWebDriver(options) : await launchPuppeteer(name, options);
   engine.cannot = (what) => (engine.can[what] ? false : `${engine.name}: ${reasons[what]}`);

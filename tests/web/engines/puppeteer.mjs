@@ -23,7 +23,9 @@ export function chromiumFlags() {
   return flags;
 }
 
-export async function launchPuppeteer(name, { screenReader = false } = {}) {
+// Options: screenReader (Firefox on the accessibility bus), wasm (false: Firefox with
+// javascript.options.wasm off, which runs no WebAssembly).
+export async function launchPuppeteer(name, { screenReader = false, wasm = true } = {}) {
   const firefox = name === "firefox";
   const options = { executablePath: findBrowser(name), headless: true, timeout: 30000 };
   let xvfb = null;
@@ -32,6 +34,7 @@ export async function launchPuppeteer(name, { screenReader = false } = {}) {
     // No update checks, telemetry or other traffic of the browser's own.
     options.extraPrefsFirefox = { "network.captive-portal-service.enabled": false,
       "app.update.enabled": false, "datareporting.policy.dataSubmissionEnabled": false };
+    if (!wasm) options.extraPrefsFirefox["javascript.options.wasm"] = false;
     if (screenReader) {
       // On the accessibility bus, which only a browser with a display is on.
       xvfb = await startXvfb();
