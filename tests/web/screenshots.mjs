@@ -39,13 +39,15 @@ try {
   console.log("wrote web-phone-sideways.png");
   await page.close();
 
-  // 960 x 504 at 1.25 device pixels to the pixel: 1200 x 630, the main window in the middle.
+  // 960 x 504 at 1.25 device pixels to the pixel: 1200 x 630, the main window in the middle of the
+  // desktop, above the taskbar.
   page = await engine.open(server.url, { width: 960, height: 504, scale: 1.25 });
   await waitForMain(page);
   const frame = await frameOf(page, MAIN);
   const [width, height] = [frame.right - frame.left, frame.bottom - frame.top];
+  const room = await page.evaluate(() => document.getElementById("screen").clientHeight);
   await page.drag(frame.left + 200, frame.top + 10, Math.round((960 - width) / 2 - frame.left),
-    Math.round((504 - height) / 2 - frame.top));
+    Math.round((room - height) / 2 - frame.top));
   await page.evaluate(() => document.activeElement.blur());
   writeFileSync(preview, await page.screenshot());
   console.log(`wrote ${path.basename(preview)}`);
