@@ -30,10 +30,10 @@ function weight(folder, names = readdirSync(folder)) {
 }
 // What the page loads before it shows its main window, as the page names it: itself, its style,
 // its scripts and what it preloads (the WebAssembly, the faces, the icon), and the WebAssembly
-// that its start script asks for; the worker fetches the rest afterwards.
+// and the program's script that its start script asks for; the worker fetches the rest afterwards.
 function startFiles(folder) {
   const page = readFileSync(path.join(folder, "index.html"), "utf8");
-  const named = [...page.matchAll(/<(?:link rel="(?:stylesheet|preload)" href|script src)="([^"]+)"|data-wasm="([^"]+)"/g)]
+  const named = [...page.matchAll(/<(?:link rel="(?:stylesheet|preload)" href|script src)="([^"]+)"|data-(?:wasm|program)="([^"]+)"/g)]
     .map((match) => match[1] || match[2]);
   return ["index.html", ...new Set(named)];
 }

@@ -4,7 +4,8 @@ whatever browser shows it: the page's windows and boxes as dialogs, what each ho
 live regions announce. Commands come on standard input, one JSON object a line, and each is
 answered with one line of JSON:
   {"read": true}        the page: {"windows": [...], "status": [...]}; each window with its role,
-                        name, whether it has the focus, and its nodes, each with an id
+                        name, whether it has the focus, and its nodes, each with an id, and
+                        whether it shows, has the focus, and is pressed
   {"act": ID}           does the node's first action (a press), without waiting for the answer
   {"heard": true}       what live regions announced since the last time: [{"live", "text"}]
 """
@@ -19,10 +20,11 @@ from gi.repository import Atspi, GLib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import accessibility  # noqa: E402, the desktop tests' module
 
-# What a window is on the bus, and what a reader reads inside one.
-WINDOW_ROLES = ("dialog", "alert")
-NODE_ROLES = ("push button", "menu item", "image", "section", "paragraph", "label", "static",
-              "heading", "link")
+# What a window is on the bus (and the page's taskbar, read as one), and what a reader reads
+# inside one.
+WINDOW_ROLES = ("dialog", "alert", "tool bar")
+NODE_ROLES = ("push button", "toggle button", "menu item", "image", "section", "paragraph",
+              "label", "static", "heading", "link")
 OBJECT = "\ufffc"  # stands in a text for each child object
 
 
@@ -93,7 +95,9 @@ class Page:
                     "id": number, "role": role, "name": child.name or "",
                     "description": child.description or "", "text": self.text(child),
                     "showing": states.contains(pyatspi.STATE_SHOWING),
-                    "focused": states.contains(pyatspi.STATE_FOCUSED)})
+                    "focused": states.contains(pyatspi.STATE_FOCUSED),
+                    "pressed": states.contains(pyatspi.STATE_PRESSED)
+                    or states.contains(pyatspi.STATE_CHECKED)})
             self.collect(child, window, windows, status)
 
     @staticmethod

@@ -520,9 +520,9 @@ test("the system menu from Alt+Space and from the icon: each entry greyed where 
     const page = await started();
     const menu = () => page.evaluate(() => {
       const open = [...document.querySelectorAll(".system-menu")].find((m) => !m.hidden);
-      return open && { focused: document.activeElement.textContent,
+      return open ? { focused: document.activeElement.textContent,
         entries: [...open.querySelectorAll(".menuitem")].map((item) =>
-          `${item.textContent}${item.getAttribute("aria-disabled") === "true" ? " (greyed)" : ""}`) };
+          `${item.textContent}${item.getAttribute("aria-disabled") === "true" ? " (greyed)" : ""}`) } : null;
     });
     const main = async () => (await frameState(page)).windows.find((w) => w.title === MAIN);
 
@@ -557,7 +557,7 @@ test("the system menu from Alt+Space and from the icon: each entry greyed where 
     assert.deepEqual(await clientOf(page).then((c) => [c.width, c.height]), layout.client, "Esc did not take the size back");
     await page.press("Alt+Space");
     await page.press("Escape");
-    assert.equal(await menu(), undefined);
+    assert.equal(await menu(), null);
     assert.deepEqual(await focused(page), { window: MAIN, control: "Ver Foto" });
 
     // Minimizar leaves the keyboard on the window's button on the taskbar, and Enter there brings

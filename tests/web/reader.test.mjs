@@ -2,7 +2,8 @@
 // FERVOLINO_ENGINE names (Firefox, WebKit) on the accessibility bus of a private D-Bus session, the
 // page read there as Orca reads it (bus.py), and played by the bus's own press action alone: the
 // whole chase with the focus following each press, the reward and About windows and the boxes as
-// dialogs, and the end of the program, and a run-time error, announced as a status.
+// dialogs, the frame's boxes and the taskbar's buttons by name and state, and the end of the
+// program, and a run-time error, announced as a status.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -102,6 +103,19 @@ test("the whole chase, its windows and boxes, played through the accessibility b
   assert.ok(said(reward).includes("Parabéns Trombilo!!!!"), `the reward reads ${JSON.stringify(said(reward))}`);
   assert.ok(reward.nodes.some((n) => n.role === "image" && n.name.startsWith("Uma pimenta vermelha em chamas")),
     "the reward's picture is not described");
+
+  // The frame by its names: the reward minimised by its box, and back from its button on the
+  // taskbar, pressed once it is the active window again.
+  const boxes = reward.nodes.filter((n) => n.role === "push button").map((n) => n.name);
+  for (const name of ["Menu do sistema", "Minimizar", "Maximizar", "Fechar"])
+    assert.ok(boxes.includes(name), `the reward's frame reads ${JSON.stringify(boxes)}`);
+  await reader.act(reward.nodes.find((n) => n.role === "push button" && n.name === "Minimizar").id);
+  const task = await readUntil("the reward's button on the taskbar, not pressed", (read) =>
+    !windowOf(read, REWARD) && windowOf(read, "Barra de tarefas")?.nodes.find((n) => n.name === REWARD && !n.pressed));
+  await reader.act(task.id);
+  await readUntil(`the dialog ${REWARD} back, with the focus, and its button pressed`, (read) =>
+    windowOf(read, REWARD)?.focused
+      && windowOf(read, "Barra de tarefas")?.nodes.find((n) => n.name === REWARD && n.pressed));
 
   await choose("Ajuda", "Sobre");
   const about = await readUntil(`the dialog ${ABOUT} with the focus`, (read) =>

@@ -1,8 +1,9 @@
 // The window manager: each window an element with a title bar, a menu bar and a client area, that
-// comes to the front, is placed, moves, resizes, minimises, maximises and closes as on a desktop,
-// on a desktop that scales down until every window that shows fits the screen both ways. A
-// window's geometry is its bounds (the left and top of its frame, the width and height of its
-// client area), and only setBounds() changes them.
+// comes to the front, moves, resizes, minimises, maximises and closes as on a desktop. A window's
+// geometry is its bounds (the left and top of its frame, the width and height of its client area),
+// and only setBounds() changes them. Where windows go, and the desktop's scale, are the layout's
+// (layout.js), which hears, as the taskbar does, of every window that shows, goes, changes its
+// state or becomes active.
 Desktop.frame = (function () {
   "use strict";
   const element = Desktop.element;
@@ -10,19 +11,18 @@ Desktop.frame = (function () {
   const scale = Desktop.scale;
   const said = Desktop.said;
 
-  const margin = 8; // between the desktop's edge and a window, and between windows side by side
-  const cascade = 28; // how far each new window opens from the one before, as window managers do
   const grip = 40; // how much of a title bar stays on the screen, to take hold of it again
   const doublePress = { time: 500, distance: 16 }; // a double-click or double-tap on a title bar
 
   const windows = new Map(); // window number -> its parts
   const watchers = []; // told whenever a window shows, goes, changes its state or becomes active
   let top = 0; // the highest stacking order given so far
-  let opened = 0; // windows opened besides the main window, for cascading
   let active = null; // the window that takes the keyboard
 
-  function changed(win) {
-    for (const watcher of watchers) watcher(win);
+  // What became of a window: "shown", "active", "minimized", "unminimized", "maximized",
+  // "restored" or "destroyed".
+  function changed(win, what) {
+    for (const watcher of watchers) watcher(win, what);
   }
 
   // The visible area of the desktop, in CSS pixels.
@@ -46,15 +46,6 @@ Desktop.frame = (function () {
   function frameSize(win) {
     return { width: win.element.offsetWidth - win.client.offsetWidth,
              height: win.element.offsetHeight - win.client.offsetHeight };
-  }
-
-  // Moves a window wholly into the room where it fits there, with a margin to the edges.
-  function inView(win) {
-    const space = room();
-    const size = outer(win);
-    const left = Math.min(win.bounds.left, space.width - size.width - margin);
-    const top = Math.min(win.bounds.top, space.height - size.height - margin);
-    setBounds(win, { left: Math.max(margin, left), top: Math.max(margin, top) });
   }
 
   // Sets a window's bounds, and keeps enough of its title bar on the screen to take hold of it.
@@ -109,7 +100,7 @@ Desktop.frame = (function () {
     win.element.style.zIndex = String(++top);
     active = win;
     for (const other of windows.values()) other.element.classList.toggle("active", other === win);
-    changed(win);
+    changed(win, "active");
   }
 
   // The front window of those that show, or null.
@@ -128,39 +119,6 @@ Desktop.frame = (function () {
       active = null;
       for (const other of windows.values()) other.element.classList.remove("active");
     }
-  }
-
-  // Whether the main window sits in the middle of the room left around it: on a touch screen, a
-  // phone's or a tablet's, and on any screen too small to hold another window beside it.
-  const touchScreen = window.matchMedia("(pointer: coarse)");
-  function centred(main) {
-    return touchScreen.matches || room().width < 2 * outer(main).width + 3 * margin;
-  }
-
-  function placeMain(main) {
-    if (!centred(main) || main.moved) {
-      if (!main.moved) setBounds(main, { left: margin, top: margin });
-      return;
-    }
-    const space = room();
-    const size = outer(main);
-    setBounds(main, { left: Math.max(margin, (space.width - size.width) / 2),
-                      top: Math.max(margin, (space.height - size.height) / 2) });
-  }
-
-  // The main window at the desktop's corner, or in the middle of a small screen; any other beside
-  // it where there is room, else cascaded over it; each wholly in view.
-  function place(win) {
-    const main = [...windows.values()].find((other) => other.main);
-    if (!main || main === win) {
-      placeMain(win);
-      return;
-    }
-    const step = cascade * (opened++ % 6);
-    const from = main.maximized ? main.normal : main.bounds;
-    const beside = from.left + frameSize(main).width + from.width + margin + step;
-    const fits = beside + outer(win).width + margin <= room().width;
-    setBounds(win, { left: fits ? beside : from.left + cascade + step, top: from.top + step });
   }
 
   // A drag from a handle of the window, in the desktop's pixels.
@@ -275,8 +233,7 @@ Desktop.frame = (function () {
   function present(win) {
     if (win.element.hidden) {
       win.element.hidden = false;
-      place(win);
-      fit();
+      changed(win, "shown");
     }
     if (win.minimized) unminimize(win);
     raise(win);
@@ -289,31 +246,23 @@ Desktop.frame = (function () {
     win.minimized = true;
     win.element.classList.add("minimized");
     if (active === win) activateFront();
-    changed(win);
+    changed(win, "minimized");
   }
 
   function unminimize(win) {
     win.minimized = false;
     win.element.classList.remove("minimized");
-    fit();
+    changed(win, "unminimized");
   }
 
-  // The window fills the desktop, in its own frame; what it had is kept to restore it.
+  // The window fills the desktop, as the layout makes it; what it had is kept to restore it.
   function maximize(win) {
     if (win.maximized) return;
     win.normal = Object.assign({}, win.bounds);
     win.maximized = true;
     win.element.classList.add("maximized");
-    fill(win);
     setLabel(win);
-    fit();
-  }
-
-  function fill(win) {
-    const space = room();
-    const frame = frameSize(win);
-    setBounds(win, { left: 0, top: 0, width: Math.max(0, space.width - frame.width),
-                     height: Math.max(0, space.height - frame.height) });
+    changed(win, "maximized");
   }
 
   // A minimised window shows again as it was, in front; a maximised one gets its bounds back.
@@ -329,14 +278,13 @@ Desktop.frame = (function () {
     win.element.classList.remove("maximized");
     setBounds(win, win.normal);
     setLabel(win);
-    fit();
+    changed(win, "restored");
   }
 
   function setLabel(win) {
     const label = said(win.maximized ? "restore" : "maximize");
     win.title.maximize.setAttribute("aria-label", label);
     win.title.maximize.title = label;
-    changed(win);
   }
 
   function destroy(which) {
@@ -344,9 +292,8 @@ Desktop.frame = (function () {
     if (!win) return;
     win.element.remove();
     windows.delete(which);
-    fit();
     if (active === win) activateFront();
-    changed(win);
+    changed(win, "destroyed");
   }
 
   // The user's close: the window goes, and the program hears of it.
@@ -355,43 +302,6 @@ Desktop.frame = (function () {
     destroy(win.which);
     Desktop.bridge.tell(win.which, "Closed", 0);
   }
-
-  // The desktop scales down, keeping every proportion, until each window that shows fits the
-  // visible area both ways with a margin around it, a maximised one at the size it would be
-  // restored to; then every window is moved into view, and the main window into the middle of a
-  // small screen, and a maximised one fills the desktop again. Again whenever the screen turns,
-  // the browser's window is resized, or a phone's address bar comes or goes.
-  function fit() {
-    const desktop = area();
-    const screen = screenSize();
-    const shown = [...windows.values()].filter((win) => !win.element.hidden && !win.minimized);
-    let factor = 1;
-    // A finger's target grows the title bars as the desktop shrinks, so the scale is found again
-    // once with the title bars that it gives.
-    for (let round = 0; round < 2; round++) {
-      desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
-      factor = 1;
-      for (const win of shown) {
-        const frame = frameSize(win);
-        const client = win.maximized ? win.normal : win.bounds;
-        factor = Math.min(factor, screen.width / (frame.width + client.width + 2 * margin),
-                          screen.height / (frame.height + client.height + 2 * margin));
-      }
-    }
-    desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
-    desktop.dataset.scale = String(factor);
-    desktop.style.transform = factor === 1 ? "" : `scale(${factor})`;
-    desktop.style.width = factor === 1 ? "" : `${100 / factor}%`;
-    desktop.style.height = factor === 1 ? "" : `${100 / factor}%`;
-    const main = shown.find((win) => win.main && !win.maximized);
-    if (main) placeMain(main);
-    for (const win of shown) {
-      if (win.maximized) fill(win);
-      else inView(win);
-    }
-  }
-  window.addEventListener("resize", fit);
-  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
 
   // Moves or sizes a window by some of the desktop's pixels, as the keyboard does.
   function moveBy(win, dx, dy) {
@@ -404,8 +314,8 @@ Desktop.frame = (function () {
   }
 
   return {
-    titleBar, build, present, destroy, focusWindow, raise, minimize, maximize, restore, close, fit,
-    moveBy, sizeBy, setBounds,
+    titleBar, build, present, destroy, focusWindow, raise, minimize, maximize, restore, close,
+    moveBy, sizeBy, setBounds, screenSize, room, outer, frameSize,
     get: (which) => windows.get(which),
     active: () => active,
     all: () => [...windows.values()],

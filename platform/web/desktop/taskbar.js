@@ -58,7 +58,7 @@ Desktop.taskbar = (function () {
     if (shown === bar.hidden) {
       bar.hidden = !shown;
       document.body.classList.toggle("tasks", shown);
-      frame.fit();
+      Desktop.layout.fit();
     }
   }
   frame.watch(update);
