@@ -104,10 +104,11 @@ test("the whole chase, its windows and boxes, played through the accessibility b
   assert.ok(reward.nodes.some((n) => n.role === "image" && n.name.startsWith("Uma pimenta vermelha em chamas")),
     "the reward's picture is not described");
 
-  // The frame by its names: the reward minimised by its box, and back from its button on the
-  // taskbar, pressed once it is the active window again.
+  // The frame by its names (the icon, a button with a menu, is a push button in one engine and not
+  // in another): the reward minimised by its box, and back from its button on the taskbar,
+  // pressed once it is the active window again.
   const boxes = reward.nodes.filter((n) => n.role === "push button").map((n) => n.name);
-  for (const name of ["Menu do sistema", "Minimizar", "Maximizar", "Fechar"])
+  for (const name of ["Minimizar", "Maximizar", "Fechar"])
     assert.ok(boxes.includes(name), `the reward's frame reads ${JSON.stringify(boxes)}`);
   await reader.act(reward.nodes.find((n) => n.role === "push button" && n.name === "Minimizar").id);
   const task = await readUntil("the reward's button on the taskbar, not pressed", (read) =>

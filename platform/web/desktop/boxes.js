@@ -19,7 +19,7 @@ Desktop.boxes = (function () {
       dialog.setAttribute("aria-modal", "true");
       dialog.setAttribute("aria-labelledby", "box-title");
       dialog.setAttribute("aria-describedby", "box-text");
-      const close = Desktop.frame.titleBar(dialog, title, "box-title").close;
+      const close = Desktop.titleBar(dialog, title, "box-title").close;
       const body = element("div", "boxbody", dialog);
       const message = element("p", error ? "boxtext error" : "boxtext", body);
       message.id = "box-text";

@@ -62,40 +62,6 @@ Desktop.frame = (function () {
     win.client.style.height = next.height + "px";
   }
 
-  function frameButton(bar, name, label) {
-    const button = element("button", `framebox ${name}`, bar);
-    button.type = "button";
-    // As on a desktop, the frame is no stop of Tab: the keyboard has it from the system menu.
-    button.tabIndex = -1;
-    button.setAttribute("aria-label", label);
-    button.title = label;
-    return button;
-  }
-
-  // A title bar with its caption: a box's with a close box only; a window's, whose icon is given,
-  // with the icon, which opens the system menu, and boxes to minimise, maximise and close.
-  function titleBar(parent, text, id, icon) {
-    const bar = element("header", "titlebar", parent);
-    const made = { bar };
-    if (icon) {
-      made.system = frameButton(bar, "system", said("system"));
-      made.system.setAttribute("aria-haspopup", "menu");
-      made.system.setAttribute("aria-expanded", "false");
-      const image = element("img", "icon", made.system);
-      image.src = icon;
-      image.alt = "";
-    }
-    const name = element("span", "caption", bar);
-    name.id = id;
-    name.textContent = text;
-    if (icon) {
-      made.minimize = frameButton(bar, "minimize", said("minimize"));
-      made.maximize = frameButton(bar, "maximize", said("maximize"));
-    }
-    made.close = frameButton(bar, "close", said("close"));
-    return made;
-  }
-
   function raise(win) {
     win.element.style.zIndex = String(++top);
     active = win;
@@ -181,7 +147,7 @@ Desktop.frame = (function () {
     win.element.setAttribute("aria-labelledby", `window${which}-title`);
     win.element.hidden = true;
     win.icon = Desktop.media.file("fervolino.ico");
-    win.title = titleBar(win.element, record.caption, `window${which}-title`, win.icon);
+    win.title = Desktop.titleBar(win.element, record.caption, `window${which}-title`, win.icon);
     win.bar = win.title.bar;
     const taken = (act) => () => {
       if (Desktop.bridge.taking()) act(win);
@@ -314,7 +280,7 @@ Desktop.frame = (function () {
   }
 
   return {
-    titleBar, build, present, destroy, focusWindow, raise, minimize, maximize, restore, close,
+    build, present, destroy, focusWindow, raise, minimize, maximize, restore, close,
     moveBy, sizeBy, setBounds, screenSize, room, outer, frameSize,
     get: (which) => windows.get(which),
     active: () => active,
