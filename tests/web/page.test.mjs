@@ -477,6 +477,11 @@ for (const framing of framings) {
       assert.deepEqual(await states(), { [MAIN]: "normal, active", [ABOUT]: "normal" });
       assert.deepEqual(await focused(page), { window: MAIN, control: "Ver foto" });
       assert.deepEqual(await outOfView(page), []);
+      // A minimised window that the program shows again comes back in front: About, by Ctrl+S.
+      await press(await box(ABOUT, "minimize"));
+      await page.press("Control+s");
+      assert.deepEqual(await states(), { [ABOUT]: "normal, active", [MAIN]: "normal" });
+      await press(await task(MAIN));
 
       // Maximised, the window fills the desktop above the taskbar, and nothing inside it moves.
       const normal = (await frameState(page)).windows[0].frame;
@@ -497,10 +502,15 @@ for (const framing of framings) {
       };
       for (const expected of ["maximised, active", "normal, active"]) {
         const at = await bar();
-        await press(at);
-        await press(at);
+        await (touch ? page.doubleTap(...at) : page.doubleClick(...at));
         assert.equal((await states())[MAIN], expected, "a double press on the title bar");
       }
+      // Two presses far apart in time are two presses, not a double one.
+      const at = await bar();
+      await press(at);
+      await new Promise((done) => setTimeout(done, 700));
+      await press(at);
+      assert.equal((await states())[MAIN], "normal, active", "two presses apart maximised the window");
       assert.deepEqual((await frameState(page)).windows[0].frame, normal);
 
       // A message box has a close box only.

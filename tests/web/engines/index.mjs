@@ -17,7 +17,7 @@
 //   evaluate(fn, ...args)              runs fn in the page and returns its (awaited) value
 //   waitFor(fn, { timeout }, ...args)  until fn in the page returns something truthy
 //   resize(width, height)              the viewport, as when a phone turns
-//   click(x, y), drag(x, y, dx, dy), tap(x, y)
+//   click(x, y), doubleClick(x, y), drag(x, y, dx, dy), tap(x, y), doubleTap(x, y)
 //   press(keys)                        "Enter", "F10", "Control+s": a chord, keys in order
 //   screenshot()                       the viewport as PNG bytes
 //   problems()                         console errors, page errors and security policy

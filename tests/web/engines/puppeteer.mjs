@@ -133,6 +133,10 @@ class PuppeteerPage {
     return this.page.mouse.click(x, y);
   }
 
+  doubleClick(x, y) {
+    return this.page.mouse.click(x, y, { count: 2 });
+  }
+
   async drag(x, y, dx, dy) {
     const mouse = this.page.mouse;
     await mouse.move(x, y);
@@ -144,6 +148,11 @@ class PuppeteerPage {
 
   tap(x, y) {
     return this.page.touchscreen.tap(x, y);
+  }
+
+  async doubleTap(x, y) {
+    await this.page.touchscreen.tap(x, y);
+    await this.page.touchscreen.tap(x, y);
   }
 
   async press(keys) {

@@ -200,6 +200,11 @@ class WebDriverPage {
     await this.pointer().move({ x: Math.round(x), y: Math.round(y), duration: 0 }).press().release().perform();
   }
 
+  async doubleClick(x, y) {
+    await this.pointer().move({ x: Math.round(x), y: Math.round(y), duration: 0 })
+      .press().release().press().release().perform();
+  }
+
   async drag(x, y, dx, dy) {
     const [x0, y0] = [Math.round(x), Math.round(y)];
     await this.pointer().move({ x: x0, y: y0, duration: 0 }).press()
@@ -208,6 +213,10 @@ class WebDriverPage {
   }
 
   tap() {
+    throw new Error("WebKit's driver has no touch input");
+  }
+
+  doubleTap() {
     throw new Error("WebKit's driver has no touch input");
   }
 
