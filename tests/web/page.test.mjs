@@ -520,6 +520,9 @@ for (const framing of framings) {
         .map((button) => button.getAttribute("aria-label"))), ["Fechar"]);
       await page.press("Enter");
       await waitForNoBox(page);
+      // The program ends with a window minimised, and the page says so.
+      await press(await box(ABOUT, "minimize"));
+      await exitByMenu(page);
       await noProblems(page);
       await page.close();
     });

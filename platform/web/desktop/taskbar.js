@@ -33,7 +33,7 @@ Desktop.taskbar = (function () {
     return made;
   }
 
-  function update(changed) {
+  function update(changed, what) {
     for (const which of [...buttons.keys()]) {
       if (frame.get(which)) continue;
       buttons.get(which).remove();
@@ -45,7 +45,7 @@ Desktop.taskbar = (function () {
       if (!buttons.has(win.which)) buttons.set(win.which, button(win));
       buttons.get(win.which).setAttribute("aria-pressed", String(win === active && !win.minimized));
     }
-    if (changed && changed.finale && !changed.element.hidden && !offered) {
+    if (what === "shown" && changed.finale && !offered) {
       offered = true;
       Desktop.share.offer(bar);
     }
@@ -53,7 +53,7 @@ Desktop.taskbar = (function () {
     const pressed = all.find((made) => made.getAttribute("aria-pressed") === "true");
     for (const made of all) made.tabIndex = made === (pressed || all[0]) ? 0 : -1;
     // A window minimised with none left to take the keyboard leaves it on its button.
-    if (changed && changed.minimized && !active) buttons.get(changed.which).focus();
+    if (what === "minimized" && !active) buttons.get(changed.which).focus();
     const shown = buttons.size > 0;
     if (shown === bar.hidden) {
       bar.hidden = !shown;
