@@ -31,7 +31,7 @@ add_custom_command(OUTPUT ${boundary}
 add_custom_target(page_boundary DEPENDS ${boundary})
 
 # The page's script, in modules of one concern each, in the order in which they are joined.
-set(desktop_modules dom titlebar frame layout system controls menus boxes media share taskbar bridge)
+set(desktop_modules dom titlebar frame layout controls menus system boxes media share taskbar bridge)
 list(TRANSFORM desktop_modules PREPEND ${web}/desktop/)
 list(TRANSFORM desktop_modules APPEND .js)
 set(page_scripts ${boundary} ${desktop_modules})

@@ -187,15 +187,20 @@ export async function clickText(page, selector, text) {
   await page.click(...at);
 }
 
-// Clicks the close box of a window.
-export async function closeWindow(page, title) {
-  const at = await page.evaluate((title) => {
+// The middle of a box of a window's title bar: "system" (the icon), "minimize", "maximize" or
+// "close".
+export function frameBox(page, title, which) {
+  return page.evaluate((title, which) => {
     const win = [...document.querySelectorAll("#desktop > .window")]
       .find((w) => !w.hidden && w.querySelector(".caption").textContent === title);
-    const box = win.querySelector(".close").getBoundingClientRect();
+    const box = win.querySelector(`.titlebar .${which}`).getBoundingClientRect();
     return [box.left + box.width / 2, box.top + box.height / 2];
-  }, title);
-  await page.click(...at);
+  }, title, which);
+}
+
+// Clicks the close box of a window.
+export async function closeWindow(page, title) {
+  await page.click(...(await frameBox(page, title, "close")));
 }
 
 export function boxText(page) {

@@ -6,7 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
   ABOUT, MAIN, REWARD, buttonsShowing, cellAt, clickCell, clickText, clientOf, closeWindow,
-  ended, exitByMenu, expectedLines, focused, frameOf, frameState, labelLines, layout, limit, middleOf, noProblems,
+  ended, exitByMenu, expectedLines, focused, frameBox, frameOf, frameState, labelLines, layout, limit, middleOf, noProblems,
   outOfView, playChase, setUp, site, siteFile, started, tearDown, titled, waitForBox, waitForMain,
   waitForNoBox, windows, world,
 } from "./harness.mjs";
@@ -305,39 +305,37 @@ for (const screen of screens) {
 // once the program has ended: the system's share sheet where the browser has one, else the
 // clipboard, else the address shown for copying. The browser's side of each is a recorder put in
 // its place before the page's scripts run, refusing where asked to.
+const standIns = {
+  shareSheet: () => {
+    navigator.share = (data) => { window.__passed = { shared: data }; return Promise.resolve(); };
+  },
+  clipboardOnly: () => {
+    delete Navigator.prototype.share;
+    navigator.clipboard.writeText = (text) => { window.__passed = { copied: text }; return Promise.resolve(); };
+  },
+  shareRefused: () => {
+    navigator.share = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+    navigator.clipboard.writeText = (text) => { window.__passed = { copied: text }; return Promise.resolve(); };
+  },
+  bothRefused: () => {
+    delete Navigator.prototype.share;
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+  },
+};
+const phone = { width: 390, height: 844, touch: true };
 const passings = [
-  { name: "the share sheet, on a phone, from the taskbar", screen: { width: 390, height: 844, touch: true },
-    from: "#taskbar", expect: "shared",
-    preload: () => {
-      navigator.share = (data) => { window.__passed = { shared: data }; return Promise.resolve(); };
-    } },
-  { name: "the share sheet, on a phone, after the end", screen: { width: 390, height: 844, touch: true },
-    from: "#ended", expect: "shared",
-    preload: () => {
-      navigator.share = (data) => { window.__passed = { shared: data }; return Promise.resolve(); };
-    } },
-  { name: "the clipboard, where there is no share sheet, from the taskbar", screen: {}, from: "#taskbar", expect: "copied",
-    preload: () => {
-      delete Navigator.prototype.share;
-      navigator.clipboard.writeText = (text) => { window.__passed = { copied: text }; return Promise.resolve(); };
-    } },
-  { name: "the clipboard, where the share sheet is refused, after the end", screen: {}, from: "#ended", expect: "copied",
-    preload: () => {
-      navigator.share = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
-      navigator.clipboard.writeText = (text) => { window.__passed = { copied: text }; return Promise.resolve(); };
-    } },
-  { name: "the address shown, where the clipboard is refused too, from the taskbar", screen: {}, from: "#taskbar",
-    expect: "shown",
-    preload: () => {
-      delete Navigator.prototype.share;
-      navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
-    } },
-  { name: "the address shown, where the clipboard is refused too, after the end", screen: {}, from: "#ended",
-    expect: "shown",
-    preload: () => {
-      delete Navigator.prototype.share;
-      navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
-    } },
+  { name: "the share sheet, on a phone, from the taskbar", screen: phone, from: "#taskbar", expect: "shared",
+    preload: standIns.shareSheet },
+  { name: "the share sheet, on a phone, after the end", screen: phone, from: "#ended", expect: "shared",
+    preload: standIns.shareSheet },
+  { name: "the clipboard, where there is no share sheet, from the taskbar", screen: {}, from: "#taskbar",
+    expect: "copied", preload: standIns.clipboardOnly },
+  { name: "the clipboard, where the share sheet is refused, after the end", screen: {}, from: "#ended",
+    expect: "copied", preload: standIns.shareRefused },
+  { name: "the address shown, where the clipboard is refused too, from the taskbar", screen: {},
+    from: "#taskbar", expect: "shown", preload: standIns.bothRefused },
+  { name: "the address shown, where the clipboard is refused too, after the end", screen: {},
+    from: "#ended", expect: "shown", preload: standIns.bothRefused },
 ];
 
 // Plays to where the offer is: the reward window open, or the program ended.
@@ -446,12 +444,7 @@ for (const framing of framings) {
       const page = await started(framing.screen);
       const touch = Boolean(framing.screen.touch);
       const press = async (at) => (touch ? page.tap(...at) : page.click(...at));
-      const box = (title, which) => page.evaluate((title, which) => {
-        const win = [...document.querySelectorAll("#desktop > .window")]
-          .find((w) => w.querySelector(".caption").textContent === title);
-        const found = win.querySelector(`.titlebar .${which}`).getBoundingClientRect();
-        return [found.left + found.width / 2, found.top + found.height / 2];
-      }, title, which);
+      const box = (title, which) => frameBox(page, title, which);
       const task = (title) => middleOf(page, "#taskbar .task", title);
       const states = async () => Object.fromEntries((await frameState(page)).windows.map((w) =>
         [w.title, w.minimized ? "minimised" : `${w.maximized ? "maximised" : "normal"}${w.active ? ", active" : ""}`]));
@@ -585,11 +578,7 @@ test("the system menu from Alt+Space and from the icon: each entry greyed where 
     // From the icon, by mouse; and Fechar closes the window as its close box does.
     await page.press("Control+s");
     await clickText(page, "#desktop .window.active .caption", ABOUT);
-    const icon = await page.evaluate(() => {
-      const found = document.querySelector("#desktop .window.active .titlebar .system").getBoundingClientRect();
-      return [found.left + found.width / 2, found.top + found.height / 2];
-    });
-    await page.click(...icon);
+    await page.click(...(await frameBox(page, ABOUT, "system")));
     assert.equal((await menu()).entries.length, 6, "the icon did not open the system menu");
     await clickText(page, ".system-menu:not([hidden]) .menuitem", "Fechar");
     assert.deepEqual(await windows(page), [MAIN]);

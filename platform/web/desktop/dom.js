@@ -1,9 +1,9 @@
 // The page as a small desktop for the program's windows. Its script is in modules of one concern
 // each, which the build joins in this order, each adding itself to Desktop: dom (this one, what
 // they all use), titlebar, frame (the window manager), layout (where windows go, and the
-// desktop's scale), system (each window's system menu, and moving and sizing by keyboard),
-// controls, menus (with the keyboard), boxes, media (pictures and faces), share (passing the joke
-// on), taskbar, and bridge, the program's one way in and out of the page. They draw and report;
+// desktop's scale), controls, menus (menu bars and their menus, with the keyboard), system (each
+// window's system menu, and moving and sizing by keyboard), boxes, media (pictures and faces),
+// share (passing the joke on), taskbar, and bridge, the program's one way in and out of the page. They draw and report;
 // the program decides. The build's minifier (Emscripten 3.1.6) drops destructuring declarations,
 // so the modules name what they take one by one.
 var Desktop = (function () {

@@ -87,10 +87,16 @@ Desktop.frame = (function () {
     }
   }
 
+  // Whether a press on a title bar or a resize corner is the frame's: the main button's, while the
+  // program takes input, and not on one of the title bar's boxes.
+  function framePress(down) {
+    return down.button === 0 && Desktop.bridge.taking() && !down.target.closest("button");
+  }
+
   // A drag from a handle of the window, in the desktop's pixels.
   function drag(win, handle, onMove) {
     handle.addEventListener("pointerdown", (down) => {
-      if (down.button !== 0 || !Desktop.bridge.taking() || down.target.closest("button")) return;
+      if (!framePress(down)) return;
       down.preventDefault();
       raise(win);
       const start = { x: down.clientX, y: down.clientY };
@@ -114,7 +120,7 @@ Desktop.frame = (function () {
   function onDoublePress(win) {
     let last = null;
     win.bar.addEventListener("pointerdown", (down) => {
-      if (down.button !== 0 || !Desktop.bridge.taking() || down.target.closest("button")) return;
+      if (!framePress(down)) return;
       const near = last && down.timeStamp - last.time < doublePress.time
         && Math.hypot(down.clientX - last.x, down.clientY - last.y) < doublePress.distance;
       if (!near) {
@@ -165,13 +171,9 @@ Desktop.frame = (function () {
 
     onDoublePress(win);
     drag(win, win.bar, (from, dx, dy) => {
-      if (win.maximized) return;
-      win.moved = true;
-      setBounds(win, { left: from.left + dx, top: from.top + dy });
+      if (!win.maximized) moveTo(win, from.left + dx, from.top + dy);
     });
-    // Resizing changes the client area and moves nothing in it.
-    drag(win, corner, (from, dx, dy) =>
-      setBounds(win, { width: Math.max(80, from.width + dx), height: Math.max(0, from.height + dy) }));
+    drag(win, corner, (from, dx, dy) => sizeTo(win, from.width + dx, from.height + dy));
     // As on a desktop, a click on a window makes it the active one; a click anywhere but on one of
     // its controls leaves the window's focus where it was.
     win.element.addEventListener("pointerdown", (event) => {
@@ -231,14 +233,8 @@ Desktop.frame = (function () {
     changed(win, "maximized");
   }
 
-  // A minimised window shows again as it was, in front; a maximised one gets its bounds back.
+  // A maximised window gets its bounds back.
   function restore(win) {
-    if (win.minimized) {
-      unminimize(win);
-      raise(win);
-      focusWindow(win);
-      return;
-    }
     if (!win.maximized) return;
     win.maximized = false;
     win.element.classList.remove("maximized");
@@ -269,19 +265,21 @@ Desktop.frame = (function () {
     Desktop.bridge.tell(win.which, "Closed", 0);
   }
 
-  // Moves or sizes a window by some of the desktop's pixels, as the keyboard does.
-  function moveBy(win, dx, dy) {
+  // The user's move, by the title bar or the keyboard: the window stays where it is put.
+  function moveTo(win, left, top) {
     win.moved = true;
-    setBounds(win, { left: win.bounds.left + dx, top: win.bounds.top + dy });
+    setBounds(win, { left, top });
   }
 
-  function sizeBy(win, dx, dy) {
-    setBounds(win, { width: Math.max(80, win.bounds.width + dx), height: Math.max(0, win.bounds.height + dy) });
+  // The user's resizing, by the corner or the keyboard, which changes the client area and moves
+  // nothing in it.
+  function sizeTo(win, width, height) {
+    setBounds(win, { width: Math.max(80, width), height: Math.max(0, height) });
   }
 
   return {
-    build, present, destroy, focusWindow, raise, minimize, maximize, restore, close,
-    moveBy, sizeBy, setBounds, screenSize, room, outer, frameSize,
+    build, present, destroy, focusWindow, minimize, maximize, restore, close,
+    moveTo, sizeTo, setBounds, screenSize, room, outer, frameSize,
     get: (which) => windows.get(which),
     active: () => active,
     all: () => [...windows.values()],

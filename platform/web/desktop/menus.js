@@ -5,6 +5,60 @@ Desktop.menus = (function () {
   const element = Desktop.element;
   const scale = Desktop.scale;
 
+  // A menu, hidden, in a window.
+  function popup(parent, label) {
+    const made = element("div", "menu", parent);
+    made.setAttribute("role", "menu");
+    made.setAttribute("aria-label", label);
+    made.hidden = true;
+    return made;
+  }
+
+  // An item of a menu, whose caption marks its access key with '&': the item, and the key.
+  function item(menu, text) {
+    const made = element("div", "menuitem", menu);
+    made.setAttribute("role", "menuitem");
+    made.tabIndex = -1;
+    const key = Desktop.caption(element("span", "label", made), text);
+    made.addEventListener("pointerenter", () => made.focus());
+    return { item: made, key };
+  }
+
+  // What opens a menu: a press of the pointer at once, with the focus on the title; anything
+  // else that activates it, as the keyboard or a screen reader's press, with the focus on the
+  // first item. `toggle(byKeyboard)` opens it, or closes it when it is open.
+  function opener(target, toggle) {
+    let pointed = false;
+    target.addEventListener("pointerdown", (event) => {
+      if (!Desktop.bridge.taking() || event.button !== 0) return;
+      event.preventDefault();
+      pointed = true;
+      toggle(false);
+    });
+    target.addEventListener("click", () => {
+      if (pointed || !Desktop.bridge.taking()) {
+        pointed = false;
+        return;
+      }
+      toggle(true);
+    });
+  }
+
+  // The keys among the items of an open menu ({ item, key } each): the arrows up and down, Enter
+  // or Space for the focused item, and the access keys.
+  function itemKeys(items, event, pick) {
+    const focused = items.findIndex((choice) => choice.item === document.activeElement);
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      const by = event.key === "ArrowDown" ? 1 : -1;
+      items[(focused + by + items.length) % items.length].item.focus();
+    } else if (event.key === "Enter" || event.key === " ") {
+      if (focused >= 0) pick(items[focused]);
+    } else {
+      const choice = items.find((candidate) => candidate.key === event.key.toLowerCase());
+      if (choice) pick(choice);
+    }
+  }
+
   // A menu title, or an item of the last title's menu, from the program's record: which window,
   // its index in the window's menu, whether it is a title, its caption and its shortcut.
   function build(record) {
@@ -20,28 +74,11 @@ Desktop.menus = (function () {
       title.setAttribute("aria-expanded", "false");
       title.tabIndex = -1;
       Desktop.caption(title, text);
-      const popup = element("div", "menu", win.element);
-      popup.setAttribute("role", "menu");
-      popup.setAttribute("aria-label", text.replace("&", ""));
-      popup.hidden = true;
-      const entry = { title, popup, items: [] };
+      const entry = { title, popup: popup(win.element, text.replace("&", "")), items: [] };
       win.menus.push(entry);
-      let pointed = false;
-      title.addEventListener("pointerdown", (event) => {
-        if (!Desktop.bridge.taking() || event.button !== 0) return;
-        event.preventDefault();
-        pointed = true;
+      opener(title, (byKeyboard) => {
         if (win.open === entry) close(win);
-        else open(win, entry, false);
-      });
-      // Activated otherwise than by a pointer, as by a screen reader's press: opens or closes too.
-      title.addEventListener("click", () => {
-        if (pointed || !Desktop.bridge.taking()) {
-          pointed = false;
-          return;
-        }
-        if (win.open === entry) close(win);
-        else open(win, entry, true);
+        else open(win, entry, byKeyboard);
       });
       title.addEventListener("pointerenter", () => {
         if (win.open && win.open !== entry) open(win, entry, false);
@@ -49,20 +86,14 @@ Desktop.menus = (function () {
       return;
     }
     const entry = win.menus[win.menus.length - 1];
-    const item = element("div", "menuitem", entry.popup);
-    item.setAttribute("role", "menuitem");
-    item.tabIndex = -1;
-    const label = element("span", "label", item);
-    const key = Desktop.caption(label, text);
+    const choice = Object.assign(item(entry.popup, text), { index });
     if (shortcut) {
-      element("span", "shortcut", item).textContent = shortcut;
-      item.setAttribute("aria-keyshortcuts", shortcut.replace("Ctrl", "Control"));
+      element("span", "shortcut", choice.item).textContent = shortcut;
+      choice.item.setAttribute("aria-keyshortcuts", shortcut.replace("Ctrl", "Control"));
       win.shortcuts.set(shortcut.slice(-1).toLowerCase(), index);
     }
-    const choice = { item, key, index };
     entry.items.push(choice);
-    item.addEventListener("pointerenter", () => item.focus());
-    item.addEventListener("click", () => choose(win, choice));
+    choice.item.addEventListener("click", () => choose(win, choice));
   }
 
   function open(win, entry, focusFirst) {
@@ -121,17 +152,7 @@ Desktop.menus = (function () {
     } else if (!opened && (event.key === "ArrowDown" || event.key === "Enter" || event.key === " ")) {
       open(win, titles[current], true);
     } else if (opened) {
-      const items = opened.items;
-      const focused = items.findIndex((choice) => choice.item === document.activeElement);
-      if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-        const by = event.key === "ArrowDown" ? 1 : -1;
-        items[(focused + by + items.length) % items.length].item.focus();
-      } else if (event.key === "Enter" || event.key === " ") {
-        if (focused >= 0) choose(win, items[focused]);
-      } else {
-        const choice = items.find((item) => item.key === event.key.toLowerCase());
-        if (choice) choose(win, choice);
-      }
+      itemKeys(opened.items, event, (choice) => choose(win, choice));
     }
     event.preventDefault();
   }
@@ -182,5 +203,5 @@ Desktop.menus = (function () {
         close(win, true);
   });
 
-  return { build, isIn };
+  return { build, isIn, popup, item, opener, itemKeys };
 })();

@@ -52,7 +52,6 @@ Desktop.share = (function () {
     place.append(document.getElementById("pass-on").content.cloneNode(true));
     const button = place.querySelector(".pass-on");
     button.addEventListener("click", () => passOn(button));
-    return place;
   }
 
   return { offer };

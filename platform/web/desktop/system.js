@@ -3,8 +3,9 @@
 // the keyboard, with the arrows, Enter to keep and Esc to take back.
 Desktop.system = (function () {
   "use strict";
-  const element = Desktop.element;
   const frame = Desktop.frame;
+  const menus = Desktop.menus;
+  const itemKeys = menus.itemKeys;
 
   const step = 8; // the desktop's pixels that an arrow moves or sizes a window by
   const entries = [
@@ -20,33 +21,17 @@ Desktop.system = (function () {
   let keys = null; // { win, mode, from } while the arrows move or size a window
 
   function build(win) {
-    const popup = element("div", "menu system-menu", win.element);
-    popup.setAttribute("role", "menu");
-    popup.setAttribute("aria-label", Desktop.said("system"));
-    popup.hidden = true;
+    const popup = menus.popup(win.element, Desktop.said("system"));
+    popup.classList.add("system-menu");
     const items = entries.map((entry) => {
-      const item = element("div", "menuitem", popup);
-      item.setAttribute("role", "menuitem");
-      item.tabIndex = -1;
-      const key = Desktop.caption(element("span", "label", item), Desktop.said(entry.name));
-      item.addEventListener("pointerenter", () => item.focus());
-      item.addEventListener("click", () => choose(win, entry));
-      return { item, key, entry };
+      const choice = Object.assign(menus.item(popup, Desktop.said(entry.name)), { entry });
+      choice.item.addEventListener("click", () => choose(win, entry));
+      return choice;
     });
     win.system = { popup, items };
-    win.title.system.addEventListener("pointerdown", (event) => {
-      if (event.button !== 0 || !Desktop.bridge.taking()) return;
-      // The menu, not the button, takes the focus.
-      event.preventDefault();
-      frame.raise(win);
+    menus.opener(win.title.system, (byKeyboard) => {
       if (open && open.win === win) close(true);
-      else show(win, false);
-    });
-    // Activated otherwise than by a pointer, as by a screen reader's press.
-    win.title.system.addEventListener("click", (event) => {
-      if (event.detail !== 0 || !Desktop.bridge.taking()) return;
-      if (open && open.win === win) close(true);
-      else show(win, true);
+      else show(win, byKeyboard);
     });
   }
 
@@ -105,8 +90,10 @@ Desktop.system = (function () {
       if (!frame.get(keys.win.which)) keys = null;
       else if (arrows[event.key]) {
         const by = arrows[event.key];
-        if (keys.mode === "move") frame.moveBy(keys.win, by[0] * step, by[1] * step);
-        else frame.sizeBy(keys.win, by[0] * step, by[1] * step);
+        const bounds = keys.win.bounds;
+        if (keys.mode === "move")
+          frame.moveTo(keys.win, bounds.left + by[0] * step, bounds.top + by[1] * step);
+        else frame.sizeTo(keys.win, bounds.width + by[0] * step, bounds.height + by[1] * step);
       } else if (event.key === "Enter" || event.key === "Escape") endKeys(event.key === "Enter");
       return;
     }
@@ -122,19 +109,13 @@ Desktop.system = (function () {
     if (!open) return;
     event.preventDefault();
     event.stopPropagation();
-    const items = open.items.filter((choice) => choice.entry.applies(open.win));
-    const at = items.findIndex((choice) => choice.item === document.activeElement);
-    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-      const by = event.key === "ArrowDown" ? 1 : -1;
-      items[(at + by + items.length) % items.length].item.focus();
-    } else if (event.key === "Enter" || event.key === " ") {
-      if (at >= 0) choose(open.win, items[at].entry);
-    } else if (event.key === "Escape" || event.key === "Tab" || event.key === "Alt") {
+    if (event.key === "Escape" || event.key === "Tab" || event.key === "Alt") {
       close(true);
-    } else {
-      const choice = items.find((item) => item.key === event.key.toLowerCase());
-      if (choice) choose(open.win, choice.entry);
+      return;
     }
+    const win = open.win;
+    itemKeys(open.items.filter((choice) => choice.entry.applies(win)), event,
+             (choice) => choose(win, choice.entry));
   }, true);
 
   // A press anywhere else closes the menu, and ends moving or sizing where the window is.
@@ -148,5 +129,5 @@ Desktop.system = (function () {
     if (open && (open.win === win) && (win.minimized || !frame.get(win.which))) close(false);
   });
 
-  return { build, isOpen: () => open !== null };
+  return { build };
 })();
