@@ -19,14 +19,17 @@ mkdir "$work/source"
     [ -e "$file" ] && printf '%s\0' "$file"
 done | xargs -0 cp --parents -t "$work/source")
 
-# The packages as the scripts make them (script/setup's pack), apart from the build folder, the
-# second one from inside the other umask.
+# The packages as the scripts make them (script/setup's setup_pack), apart from the build folder,
+# the second one from inside the other umask, time zone and locale.
 source "$root/script/setup"
+elsewhere() {
+    umask 077
+    export TZ=Pacific/Kiritimati LC_ALL=C SOURCE_DATE_EPOCH=$epoch
+}
 
 started=$(date +%s)
 (
-    umask 077
-    export TZ=Pacific/Kiritimati LC_ALL=C SOURCE_DATE_EPOCH=$epoch
+    elsewhere
     cd "$work/source"
     cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
     cmake --build --preset "$preset" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
@@ -36,11 +39,11 @@ again="$work/source/build/$preset"
 pairs=()
 case $preset in
 release)
-    pack "$build" DEB "$work/first" && (umask 077 && pack "$again" DEB "$work/second")
+    setup_pack "$build" DEB "$work/first" && (elsewhere && setup_pack "$again" DEB "$work/second")
     pairs=("$build/fervolino" "$again/fervolino" "$work/first/fervolino_1.00_amd64.deb" "$work/second/fervolino_1.00_amd64.deb")
     ;;
 windows)
-    pack "$build" ZIP "$work/first" && (umask 077 && pack "$again" ZIP "$work/second")
+    setup_pack "$build" ZIP "$work/first" && (elsewhere && setup_pack "$again" ZIP "$work/second")
     pairs=("$build/fervolino.exe" "$again/fervolino.exe" "$work/first/fervolino-1.00-win64.zip" "$work/second/fervolino-1.00-win64.zip")
     ;;
 web)

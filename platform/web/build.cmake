@@ -152,12 +152,15 @@ if(BUILD_TESTING)
         ${CMAKE_CURRENT_BINARY_DIR} ${FERVOLINO_SOURCE_DATE_EPOCH})
     set_tests_properties(reproducible PROPERTIES TIMEOUT 600)
     add_test(NAME site_url COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site_url.sh ${web})
-    set(web_tests page.test.mjs storm.test.mjs app.test.mjs reader.test.mjs)
-    list(TRANSFORM web_tests PREPEND ${PROJECT_SOURCE_DIR}/tests/web/)
+    # Each suite in each engine is a test of its own, so that they run side by side.
     foreach(engine chromium firefox webkit)
-        add_test(NAME web_${engine} COMMAND ${NODE} --test --test-concurrency=1 ${web_tests})
-        set_tests_properties(web_${engine} PROPERTIES TIMEOUT 600
-            ENVIRONMENT "FERVOLINO_ENGINE=${engine};FERVOLINO_SITE=${site};FERVOLINO_SINGLE=${single};FERVOLINO_PROBE=${probe};FERVOLINO_TEXTS=${texts}")
+        foreach(suite page.test.mjs storm.test.mjs app.test.mjs reader.test.mjs)
+            string(REPLACE ".test.mjs" "" name ${suite})
+            add_test(NAME web_${engine}_${name} COMMAND ${NODE} --test --test-concurrency=1
+                ${PROJECT_SOURCE_DIR}/tests/web/${suite})
+            set_tests_properties(web_${engine}_${name} PROPERTIES TIMEOUT 600
+                ENVIRONMENT "FERVOLINO_ENGINE=${engine};FERVOLINO_SITE=${site};FERVOLINO_SINGLE=${single};FERVOLINO_PROBE=${probe};FERVOLINO_TEXTS=${texts}")
+        endforeach()
     endforeach()
     add_test(NAME web_lighthouse COMMAND ${NODE} --test --test-concurrency=1
         ${PROJECT_SOURCE_DIR}/tests/web/lighthouse.test.mjs)

@@ -47,15 +47,15 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)
 
 # Tests, run on this machine: the executable from outside, and the end-to-end tests under Wine on
-# a private X server with a window manager, in a Wine prefix of their own that is made once per
-# run and stopped at the end.
+# a private X server with a window manager, each in a Wine prefix of its own, made from one that is
+# made once per run, so that they run side by side.
 include(CTest)
 if(BUILD_TESTING)
     find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
     set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
     set(wine_environment WINEPREFIX=${wine_prefix} WINEDEBUG=-all)
     add_test(NAME wine_prefix COMMAND sh -c "rm -rf \"$WINEPREFIX\" && wineboot -i && wineserver -w")
-    # Each test stops the prefix's server when it ends; this makes sure that nothing is left.
+    # Each test stops its own prefix's server when it ends; this makes sure that nothing is left.
     add_test(NAME wine_stop COMMAND sh -c "wineserver -k 2>/dev/null; wineserver -w; true")
     set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 120
         ENVIRONMENT "${wine_environment}")
@@ -72,8 +72,7 @@ if(BUILD_TESTING)
     function(fervolino_wine_e2e name script)
         add_test(NAME ${name} COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/${script}
             --wine ${wine_prefix} $<TARGET_FILE:fervolino> ${ARGN})
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine
-            TIMEOUT 150)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 150)
     endfunction()
     fervolino_wine_e2e(e2e_chase chase.py)
     fervolino_wine_e2e(e2e_chase_144dpi chase.py 1.5)
@@ -94,8 +93,7 @@ if(BUILD_TESTING)
     target_link_options(failing PRIVATE -static -static-libgcc -static-libstdc++)
     add_test(NAME e2e_failure COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/failure.py
         --wine ${wine_prefix} $<TARGET_FILE:failing>)
-    set_tests_properties(e2e_failure PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine
-        TIMEOUT 150)
+    set_tests_properties(e2e_failure PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 150)
 endif()
 
 # The benchmark's baseline, a minimal Win32 window like the main window.

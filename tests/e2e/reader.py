@@ -9,14 +9,11 @@ Usage: reader.py FERVOLINO, or reader.py --wine PREFIX FERVOLINO.exe READER.exe"
 
 import json
 import os
-import subprocess
 import sys
-import tempfile
 import time
 
-import launcher
-from desktop import (ABOUT_TITLE, BOX_TITLE, CLIENT_HEIGHT, COLUMN_LEFT, MAIN_TITLE, REWARD_TITLE,
-                     ROW_TOP, WALK, Desktop, Failure, expect, run)
+from desktop import (ABOUT_TITLE, BOX_TITLE, COLUMN_LEFT, MAIN_TITLE, REWARD_TITLE, ROW_TOP, WALK,
+                     expect, run)
 
 # The lines that every build breaks the headline and the credit into, one line of text each.
 with open(os.path.join(os.path.dirname(__file__), "..", "fixtures", "lines.json"),
@@ -54,130 +51,6 @@ class Window:
 
     def texts(self):
         return [node.text for node in self.nodes]
-
-
-class AtSpi:
-    """The Linux build through AT-SPI, as Orca reads it."""
-
-    # Qt says what a picture is: an image, with its description.
-    picture_kinds = ("picture",)
-
-    def __init__(self, program):
-        import pyatspi
-        import accessibility
-        self.pyatspi, self.program, self.accessibility = pyatspi, program, accessibility
-        self.bus = accessibility.connect()
-
-    def windows(self):
-        pyatspi = self.pyatspi
-        found = []
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is None or application.get_process_id() != self.program.pid:
-                continue
-            for frame in application:
-                if frame is None or frame.getRoleName() not in ("frame", "dialog", "alert"):
-                    continue
-                states = frame.getState()
-                if not states.contains(pyatspi.STATE_SHOWING):
-                    continue
-                nodes = [self.node(n) for n in self.tree(frame)]
-                nodes = [n for n in nodes if n is not None]
-                x, y, _, height = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                # The menu bar takes what the main window has above its client area.
-                origin = (x, y + height - CLIENT_HEIGHT if frame.name == MAIN_TITLE else y)
-                found.append(Window(frame.name, states.contains(pyatspi.STATE_ACTIVE), origin,
-                                    nodes, box=frame.getRoleName() != "frame"))
-        return found
-
-    def tree(self, node):
-        for index in range(node.childCount):
-            child = node.getChildAtIndex(index)
-            if child is not None:
-                yield child
-                yield from self.tree(child)
-
-    def node(self, accessible):
-        pyatspi = self.pyatspi
-        kind = {"push button": "button", "label": "text", "image": "picture",
-                "menu item": "item"}.get(accessible.getRoleName())
-        if kind is None:
-            return None
-        states = accessible.getState()
-        text = accessible.description if kind == "picture" else accessible.name
-        place = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return Node(kind, text, states.contains(pyatspi.STATE_SHOWING),
-                    states.contains(pyatspi.STATE_FOCUSED), tuple(place), accessible)
-
-    def act(self, node, action):
-        """Does one of a node's actions, by its name, without waiting for its answer."""
-        actions = node.handle.queryAction()
-        names = [actions.getName(i) for i in range(actions.nActions)]
-        expect(action in names, f"{node!r} offers {names}, not {action!r}")
-        self.accessibility.act(self.bus, node.handle, names.index(action))
-
-    def press(self, node):
-        self.act(node, "Press")
-
-    def choose(self, item):
-        """Chooses a menu item of the main window through its accessible action, the main window
-        made the active one first, as a user does with Alt+Tab."""
-        subprocess.run(["xdotool", "search", "--name", f"^{MAIN_TITLE}$", "windowfocus",
-                        "--sync"], check=True)
-        items = [n for w in self.windows() if w.title == MAIN_TITLE for n in w.nodes
-                 if n.kind == "item" and n.text == item]
-        expect(len(items) == 1, f"no menu item {item!r}")
-        actions = items[0].handle.queryAction()
-        self.act(items[0], actions.getName(0))
-
-
-class Msaa:
-    """The Windows build through Microsoft Active Accessibility, read by the reader program."""
-
-    # Wine gives every control's client object the role "client", so a picture, drawn by a static
-    # control whose text is its description, reads as text there; Windows says "graphic".
-    picture_kinds = ("picture", "text")
-    SHORTCUTS = {"Sobre": "ctrl+s", "Help": "ctrl+h", "Exit": "ctrl+w"}
-    FOCUSED, INVISIBLE = 0x4, 0x8000
-
-    def __init__(self, desktop, fervolino, reader):
-        self.desktop, self.fervolino, self.reader = desktop, fervolino, reader
-        self.output = os.path.join(desktop.runtime, "reader.json")
-
-    def windows(self):
-        # Wine's own processes inherit the reader's output: it goes to a file, not a pipe.
-        with open(self.output, "w") as output:
-            subprocess.run(["wine", self.reader], stdout=output, stderr=subprocess.DEVNULL,
-                           env=self.desktop.environment(self.fervolino.env), check=True)
-        with open(self.output, encoding="utf-8") as output:
-            read = json.load(output)
-        return [Window(w.get("name"), w["foreground"] or bool(w.get("state", 0) & self.FOCUSED),
-                       tuple(w.get("place", (0, 0))[:2]),
-                       [n for n in map(self.node, w["children"]) if n is not None],
-                       box=w["class"] == "#32770") for w in read]
-
-    def node(self, read):
-        role, kind = read.get("role"), None
-        if role in ("push button", "static text", "graphic"):
-            kind = {"push button": "button", "static text": "text", "graphic": "picture"}[role]
-        elif role == "client":
-            kind = {"Button": "button", "Static": "text"}.get(read["class"])
-        if kind is None or not read.get("name"):
-            return None
-        state = read.get("state", 0)
-        return Node(kind, read["name"], not state & self.INVISIBLE, bool(state & self.FOCUSED),
-                    tuple(read.get("place", (0, 0, 0, 0))))
-
-    def press(self, node):
-        # Wine's objects have no default action: press where the tree says the button is.
-        left, top, width, height = node.place
-        self.desktop.click(left + width // 2, top + height // 2)
-
-    def choose(self, item):
-        """Chooses a menu item by its shortcut, typed into the main window once it is the active
-        one."""
-        main = self.desktop.wait_for(MAIN_TITLE)[0]
-        self.desktop.focus(main)
-        self.desktop.keys(self.SHORTCUTS[item])
 
 
 def play(reader, program):
@@ -275,45 +148,15 @@ def play(reader, program):
     print(f"Exit's box read as {EXIT_TEXT!r}, and the program ended with status 0")
 
 
-def atspi_outside(fervolino):
-    """Starts a private X server, then this script again inside a D-Bus session of its own."""
-    desktop = Desktop()
-    try:
-        env = desktop.environment({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        env.pop("AT_SPI_BUS_ADDRESS", None)
-        inside = subprocess.run(["dbus-run-session", "--", "/usr/bin/python3",
-                                 os.path.abspath(__file__), "--inside", fervolino],
-                                env=env, timeout=LIMIT_SECONDS + 5)
-        return inside.returncode
-    except subprocess.TimeoutExpired:
-        print("FAIL: the screen reader's session did not end in time", file=sys.stderr)
-        return 1
-    finally:
-        desktop.stop()
-
-
-def atspi_inside(fervolino):
-    program = subprocess.Popen([fervolino], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        play(AtSpi(program), program)
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        if program.poll() is None:
-            program.kill()
-        program.wait()
-
-
 def msaa(desktop, fervolino, reader):
-    play(Msaa(desktop, fervolino, os.path.abspath(reader)), fervolino.start(desktop))
+    play(fervolino.screen_reader(desktop, reader), fervolino.start(desktop))
 
 
 if __name__ == "__main__":
-    if sys.argv[1] == "--inside":
-        sys.exit(atspi_inside(sys.argv[2]))
     if sys.argv[1] == "--wine":
         sys.exit(run(msaa, sys.argv[1:]))
-    sys.exit(atspi_outside(sys.argv[1]))
+    # The Linux build's screen reader, started outside a D-Bus session of its own, and inside it.
+    import atspi
+    if sys.argv[1] == "--inside":
+        sys.exit(atspi.inside(play, sys.argv[2]))
+    sys.exit(atspi.outside(__file__, sys.argv[1]))

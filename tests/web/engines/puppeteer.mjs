@@ -1,16 +1,22 @@
 // Chromium and Firefox, headless, through puppeteer-core: Chromium over the DevTools protocol,
 // Firefox over WebDriver BiDi. Debian's browsers; nothing is downloaded.
-import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import path from "node:path";
 import puppeteer from "puppeteer-core";
 import { chord, collectProblems, until } from "./index.mjs";
 import { startXvfb } from "./xvfb.mjs";
 
+// A browser by its environment variable, else the first of its commands on the PATH.
 export function findBrowser(name) {
   const variable = name === "firefox" ? "FIREFOX" : "CHROMIUM";
   if (process.env[variable]) return process.env[variable];
-  const names = name === "firefox" ? "firefox-esr firefox" : "chromium chromium-browser";
-  return execFileSync("sh", ["-c", `for b in ${names}; do command -v $b && exit 0; done; exit 1`])
-    .toString().trim();
+  const commands = name === "firefox" ? ["firefox-esr", "firefox"] : ["chromium", "chromium-browser"];
+  for (const command of commands) {
+    const found = process.env.PATH.split(path.delimiter).map((folder) => path.join(folder, command))
+      .find((candidate) => existsSync(candidate));
+    if (found) return found;
+  }
+  throw new Error(`none of ${commands.join(", ")} is on the PATH`);
 }
 
 // Headless, and none of the browser's own traffic, which this machine's closed network refuses.
