@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -165,6 +166,38 @@ constexpr bool takesFocus(const Control &control)
 // None if there is none.
 std::optional<std::size_t> nextFocus(const WindowDescription &window, std::span<const Shown> shown,
                                      std::size_t from);
+
+// The name that the program gives a value of its enumeration of windows, Form3 for Window::Form3,
+// read from the name that the compiler gives the function made for that value (GCC: "... [with
+// auto Value = forms::Window::Form3; ...]", clang: "... [Value = forms::Window::Form3]"); empty
+// for a value that no enumerator names, which both write as "(forms::Window)3".
+template<auto Value>
+constexpr std::string_view enumeratorName()
+{
+    constexpr std::string_view function = __PRETTY_FUNCTION__;
+    constexpr std::string_view key = "Value = ";
+    const std::size_t start = function.find(key) + key.size();
+    const std::string_view value = function.substr(start, function.find_first_of(";]", start) - start);
+    if (value.empty() || value.front() == '(')
+        return {};
+    return value.substr(value.rfind(':') + 1);
+}
+
+template<std::size_t... At>
+constexpr bool isWindowTable(std::span<const WindowDescription *const> windows,
+                             std::index_sequence<At...>)
+{
+    return ((windows[At] != nullptr && windows[At]->name == enumeratorName<Window(At)>()) && ...)
+           && enumeratorName<Window(sizeof...(At))>().empty();
+}
+
+// Whether a window table holds every window that the program names, each at the place that its
+// enumerator gives it, and nothing more.
+template<std::size_t Count>
+constexpr bool isWindowTable(const std::array<const WindowDescription *, Count> &windows)
+{
+    return isWindowTable(windows, std::make_index_sequence<Count>());
+}
 
 // Who a program is: its title (also the title of every message box), the name that it signs its
 // messages on stderr with, its version, the name that the desktop matches its windows to, and the

@@ -62,17 +62,17 @@ inline constexpr forms::MenuEntry menu[] = {
     {"SobreItem", forms::Menu::Item,  "&Sobre", "Ctrl+S"},
 };
 
-inline constexpr auto commandBindings = std::array<forms::Binding, 3> {{
+inline constexpr forms::Binding commandBindings[] = {
     {"ExitItem",  forms::Event::Click, &menu_commands::ExitItem_Click},
     {"HelpItem",  forms::Event::Click, &menu_commands::HelpItem_Click},
     {"SobreItem", forms::Event::Click, &menu_commands::SobreItem_Click},
-}};
+};
 // clang-format on
 
 inline constexpr auto bindings = [] {
     constexpr auto photos = photo_buttons::bindings();
-    std::array<forms::Binding, photos.size() + commandBindings.size()> all {};
-    std::copy(commandBindings.begin(), commandBindings.end(),
+    std::array<forms::Binding, photos.size() + std::size(commandBindings)> all {};
+    std::copy(std::begin(commandBindings), std::end(commandBindings),
               std::copy(photos.begin(), photos.end(), all.begin()));
     return all;
 }();

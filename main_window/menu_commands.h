@@ -1,6 +1,9 @@
 // The commands of the main window's menu bar.
 #pragma once
 
+#include "forms/forms.h"
+#include "program/names.h"
+
 #include <array>
 #include <string_view>
 
@@ -12,10 +15,22 @@ inline constexpr std::string_view helpPrompt = "Clique nos botões ANTA!";
 inline constexpr std::array prompts = {exitPrompt, helpPrompt};
 
 // Thanks the user for wasting time, then ends the program.
-void ExitItem_Click();
+inline void ExitItem_Click()
+{
+    forms::msgBox(exitPrompt);
+    forms::end();
+}
+
 // Tells the user what to do.
-void HelpItem_Click();
+inline void HelpItem_Click()
+{
+    forms::msgBox(helpPrompt);
+}
+
 // Shows the About window.
-void SobreItem_Click();
+inline void SobreItem_Click()
+{
+    forms::show(Window::Form3);
+}
 
 } // namespace menu_commands

@@ -14,17 +14,14 @@ namespace fervolino {
 
 namespace {
 
-constexpr std::array<const forms::WindowDescription *, 3> windows = {
+constexpr std::array windows = {
         &form1::description,
         &form2::description,
         &form3::description,
 };
 
-// Each window sits at the place in the table that its name gives it.
-static_assert(windows[std::size_t(Window::Form1)] == &form1::description);
-static_assert(windows[std::size_t(Window::Form2)] == &form2::description);
-static_assert(windows[std::size_t(Window::Form3)] == &form3::description);
-static_assert(windows.size() == std::size_t(Window::Form3) + 1);
+// Each window sits at the place in the table that its name gives it, and every name has one.
+static_assert(forms::isWindowTable(windows));
 
 } // namespace
 

@@ -79,11 +79,15 @@ int main(int argc, char **argv)
     forms::Runtime runtime(program);
     forms::show(Window::Form1);
     if (scenario == "end" || scenario == "exit-command") {
-        forms::show(Window::Form2);
-        forms::show(Window::Form3);
-        for (Window window : {Window::Form1, Window::Form2, Window::Form3})
+        // Every window of the table open, each saying by its name when it goes.
+        for (std::size_t at = 0; at < program.windows.size(); ++at) {
+            const auto window = Window(at);
+            forms::show(window);
             QObject::connect(qt_forms::window(window), &QObject::destroyed,
-                             [window] { std::printf("destroyed Form%d\n", int(window) + 1); });
+                             [name = program.windows[at]->name] {
+                                 std::printf("destroyed %.*s\n", int(name.size()), name.data());
+                             });
+        }
     }
     if (scenario == "exit-command") {
         // The Exit command, chosen with every window open: its box, answered, then the end.

@@ -8,6 +8,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +23,89 @@
 #include <memory>
 
 namespace support {
+
+// What the program shows, as its description says: the fixture that the tests of every build hold
+// it to (tests/fixtures/texts.json).
+inline const QJsonObject &texts()
+{
+    static const QJsonObject read = [] {
+        QFile file(QStringLiteral(SOURCE_DIR "/tests/fixtures/texts.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(file.fileName()));
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }();
+    return read;
+}
+
+// The main window as the user sees it at 96 dpi, and the chase: the cell of each photo button in
+// the order in which the chase shows them (tests/fixtures/chase.json).
+inline const QJsonObject &chase()
+{
+    static const QJsonObject read = [] {
+        QFile file(QStringLiteral(SOURCE_DIR "/tests/fixtures/chase.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(file.fileName()));
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }();
+    return read;
+}
+
+// The windows of the window table, in its order.
+inline QJsonArray windowsTexts()
+{
+    return texts()["windows"].toArray();
+}
+
+inline QJsonObject windowTexts(Window which)
+{
+    return windowsTexts()[int(which)].toObject();
+}
+
+inline QString caption(Window which)
+{
+    return windowTexts(which)["caption"].toString();
+}
+
+// The window that a control or a menu item of the main window shows.
+inline Window shownBy(const QString &control)
+{
+    const QJsonArray windows = windowsTexts();
+    for (int which = 0; which < windows.size(); ++which)
+        if (windows[which]["shownBy"] == control)
+            return Window(which);
+    qFatal("no window is shown by %s", qPrintable(control));
+}
+
+// The lines that every build breaks a label of a window into.
+inline QStringList lines(Window which, const char *label)
+{
+    QStringList read;
+    for (const QJsonValue &line :
+         windowTexts(which)["labels"][QLatin1String(label)]["lines"].toArray())
+        read << line.toString();
+    return read;
+}
+
+// The menu items of the main window, each with its menu's name beside its own.
+inline QJsonArray menuItems()
+{
+    QJsonArray items;
+    for (const QJsonValue &menu : windowTexts(Window::Form1)["menu"].toArray())
+        for (const QJsonValue &item : menu["items"].toArray()) {
+            QJsonObject entry = item.toObject();
+            entry["menu"] = menu["name"];
+            items.append(entry);
+        }
+    return items;
+}
+
+inline QJsonObject menuItem(const char *name)
+{
+    for (const QJsonValue &item : menuItems())
+        if (item["name"] == QLatin1String(name))
+            return item.toObject();
+    return {};
+}
 
 // The program as start-up leaves it: the runtime over the real window table, the main window shown.
 class Program

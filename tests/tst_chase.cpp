@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <vector>
+
 using support::click;
 using support::Program;
 using support::visiblePhotoButtons;
@@ -15,15 +17,17 @@ namespace {
 // What the user sees after each click: the one button that shows, and its cell (column, row).
 struct Step
 {
-    const char *button;
+    QString button;
     int column, row;
 };
-constexpr Step walk[] = {
-        {"c1", 1, 1},  {"c3", 3, 5},  {"c4", 2, 4},  {"c5", 4, 4},  {"c6", 1, 5},  {"c7", 4, 5},
-        {"c8", 4, 3},  {"c9", 3, 3},  {"c10", 1, 6}, {"c12", 4, 1}, {"c13", 3, 2}, {"c14", 2, 6},
-        {"c15", 3, 1}, {"c16", 2, 5}, {"c17", 2, 2}, {"c18", 4, 6}, {"c19", 4, 2}, {"c20", 1, 4},
-        {"c21", 1, 2}, {"c22", 2, 1}, {"c23", 3, 6}, {"c24", 1, 3}, {"c25", 3, 4},
-};
+const std::vector<Step> walk = [] {
+    std::vector<Step> steps;
+    for (const QJsonValue &step : support::chase()["walk"].toArray())
+        steps.push_back({step[0].toString(), step[1].toInt(), step[2].toInt()});
+    return steps;
+}();
+// The window that the chase ends in.
+const Window rewardWindow = support::shownBy(walk.back().button);
 
 QRect cell(int column, int row)
 {
@@ -35,14 +39,14 @@ void play(int clicks)
 {
     for (int i = 0; i < clicks; ++i)
         click(Program::button(
-                walk[std::min<std::size_t>(std::size_t(i), std::size(walk) - 1)].button));
+                qPrintable(walk[std::min<std::size_t>(std::size_t(i), walk.size() - 1)].button)));
 }
 
 int rewardWindows()
 {
     int count = 0;
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowTitle() == "Obrigado por perder tempo com isso.")
+        if (top->isVisible() && top->windowTitle() == support::caption(rewardWindow))
             ++count;
     return count;
 }
@@ -69,7 +73,7 @@ void Chase::walkShowsOneButtonAtATime_data()
 {
     QTest::addColumn<int>("clicks");
     for (int clicks = 0; clicks < int(std::size(walk)); ++clicks)
-        QTest::addRow("%d clicks: %s", clicks, walk[clicks].button) << clicks;
+        QTest::addRow("%d clicks: %s", clicks, qPrintable(walk[clicks].button)) << clicks;
 }
 
 void Chase::walkShowsOneButtonAtATime()
@@ -78,11 +82,11 @@ void Chase::walkShowsOneButtonAtATime()
     QStringList shown;
     for (int i = 0; i < clicks; ++i) {
         shown << visiblePhotoButtons();
-        click(Program::button(walk[i].button));
+        click(Program::button(qPrintable(walk[i].button)));
     }
     const Step &now = walk[clicks];
     QCOMPARE(visiblePhotoButtons(), QStringList {now.button});
-    QCOMPARE(Program::button(now.button)->geometry(), cell(now.column, now.row));
+    QCOMPARE(Program::button(qPrintable(now.button))->geometry(), cell(now.column, now.row));
     QVERIFY(!shown.contains("c2"));
     QCOMPARE(rewardWindows(), 0);
 }
@@ -91,9 +95,9 @@ void Chase::twentyThirdClickOpensTheReward()
 {
     play(22);
     QCOMPARE(visiblePhotoButtons(), QStringList {"c25"});
-    QCOMPARE(Program::window(Window::Form2), nullptr);
+    QCOMPARE(Program::window(rewardWindow), nullptr);
     click(Program::button("c25"));
-    QWidget *reward = Program::window(Window::Form2);
+    QWidget *reward = Program::window(rewardWindow);
     QVERIFY(reward != nullptr && reward->isVisible());
     QCOMPARE(QApplication::activeWindow(), reward);
     // Nothing is hidden by the last click, and the main window stays usable.
@@ -105,11 +109,11 @@ void Chase::twentyThirdClickOpensTheReward()
 void Chase::lastButtonShowsTheOneRewardWindowAgain()
 {
     play(23);
-    QPointer<QWidget> first = Program::window(Window::Form2);
+    QPointer<QWidget> first = Program::window(rewardWindow);
     for (int i = 0; i < 5; ++i) {
         Program::window(Window::Form1)->activateWindow();
         click(Program::button("c25"));
-        QCOMPARE(Program::window(Window::Form2), first.data());
+        QCOMPARE(Program::window(rewardWindow), first.data());
         QCOMPARE(rewardWindows(), 1);
         QCOMPARE(QApplication::activeWindow(), first.data());
     }
@@ -118,13 +122,13 @@ void Chase::lastButtonShowsTheOneRewardWindowAgain()
 void Chase::closedRewardWindowComesBackFresh()
 {
     play(23);
-    QPointer<QWidget> first = Program::window(Window::Form2);
+    QPointer<QWidget> first = Program::window(rewardWindow);
     const QImage looked = first->grab().toImage();
     QVERIFY(first->close());
-    QCOMPARE(Program::window(Window::Form2), nullptr);
+    QCOMPARE(Program::window(rewardWindow), nullptr);
     // Clicked again before the closed window is even deleted: a new one all the same.
     click(Program::button("c25"));
-    QWidget *second = Program::window(Window::Form2);
+    QWidget *second = Program::window(rewardWindow);
     QVERIFY(second != nullptr && second != first.data());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
@@ -151,7 +155,7 @@ void Chase::pressingAHiddenButtonRunsItsHandler()
     QVERIFY(!Program::button("c9")->isVisible());
     QVERIFY(Program::button("c10")->isVisible());
     forms::press(Window::Form1, "c25");
-    QVERIFY(Program::window(Window::Form2) != nullptr);
+    QVERIFY(Program::window(rewardWindow) != nullptr);
 }
 
 void Chase::resizingMovesNothing()
@@ -175,7 +179,7 @@ void Chase::closingTheMainWindowKeepsTheRewardWindow()
     play(23);
     QVERIFY(Program::window(Window::Form1)->close());
     QCOMPARE(Program::window(Window::Form1), nullptr);
-    QVERIFY(Program::window(Window::Form2)->isVisible());
+    QVERIFY(Program::window(rewardWindow)->isVisible());
     // The window closed is destroyed; the program goes on with the other one.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QWidgetList tops = QApplication::topLevelWidgets();
@@ -183,7 +187,7 @@ void Chase::closingTheMainWindowKeepsTheRewardWindow()
              1);
 
     // Closing that one too ends the event loop, and so the program, with status 0.
-    QTimer::singleShot(0, [] { Program::window(Window::Form2)->close(); });
+    QTimer::singleShot(0, [] { Program::window(rewardWindow)->close(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
 }

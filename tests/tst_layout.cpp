@@ -2,15 +2,12 @@
 // their fonts; and the conversion from twips at other densities.
 #include "support.h"
 
-#include <QFile>
 #include <QFontInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
 
 using support::Program;
+using support::windowTexts;
 
 namespace {
 
@@ -22,16 +19,9 @@ constexpr const char *grid[6][4] = {
 constexpr int columnLeft[4] = {24, 128, 232, 336};
 constexpr int rowTop[6] = {88, 144, 200, 256, 312, 368};
 
-// The lines that every build breaks a label into, by window and label: "Form1.Label1".
-QStringList expectedLines(const QString &label)
+qt_forms::Label *labelOf(Window which, const char *name)
 {
-    QFile file(QStringLiteral(SOURCE_DIR "/tests/fixtures/lines.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    for (const QJsonValue &line : QJsonDocument::fromJson(file.readAll())[label].toArray())
-        lines << line.toString();
-    return lines;
+    return dynamic_cast<qt_forms::Label *>(Program::control(which, name));
 }
 
 } // namespace
@@ -87,10 +77,15 @@ void Layout::windows_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<bool>("hasMenuBar");
-    QTest::newRow("main") << int(Window::Form1) << "Fervolino 1.0" << QSize(444, 406) << true;
-    QTest::newRow("reward") << int(Window::Form2) << "Obrigado por perder tempo com isso."
-                            << QSize(455, 460) << false;
-    QTest::newRow("about") << int(Window::Form3) << "Sobre" << QSize(357, 452) << false;
+    const QJsonArray windows = support::windowsTexts();
+    for (int which = 0; which < windows.size(); ++which) {
+        const QJsonValue window = windows[which];
+        const QJsonArray client = window["client"].toArray();
+        QTest::newRow(qPrintable(window["name"].toString()))
+                << which << window["caption"].toString()
+                << QSize(client[0].toInt(), client[1].toInt())
+                << !window["menu"].toArray().isEmpty();
+    }
 }
 
 void Layout::windows()
@@ -127,11 +122,12 @@ void Layout::photoButtonsFillTheGrid()
             QAbstractButton *button = Program::button(name);
             QVERIFY2(button != nullptr, name);
             QCOMPARE(button->geometry(), QRect(columnLeft[column], rowTop[row], 81, 33));
-            QCOMPARE(button->text(), QString(row == 0 && column == 0 ? "Ver Foto" : "Ver foto"));
+            QCOMPARE(button->text(),
+                     windowTexts(Window::Form1)["buttons"][QLatin1String(name)].toString());
             seen << name;
         }
     const QList<QPushButton *> all = Program::window(Window::Form1)->findChildren<QPushButton *>();
-    QCOMPARE(all.size(), 24);
+    QCOMPARE(all.size(), windowTexts(Window::Form1)["buttons"].toObject().size());
     QVERIFY(!seen.contains("c11"));
     QCOMPARE(Program::control(Window::Form1, "c11"), nullptr);
 }
@@ -143,12 +139,9 @@ void Layout::onlyTheFirstButtonShowsAtStart()
 
 void Layout::headlineShowsInTwoLinesInsideItsLabel()
 {
-    auto *headline = qobject_cast<QLabel *>(Program::control(Window::Form1, "Label1"));
+    qt_forms::Label *headline = labelOf(Window::Form1, "Label1");
     QVERIFY(headline != nullptr);
     QCOMPARE(headline->geometry(), QRect(24, 16, 393, 57));
-    QCOMPARE(headline->text().split('\n').join(' '),
-             QString("Clique no botão abaixo para ver as fotos mais quentes que "
-                     "já foram feitas!!!!!"));
     QCOMPARE(headline->palette().color(QPalette::WindowText), QColor(192, 64, 0));
     QVERIFY(headline->alignment().testFlag(Qt::AlignHCenter));
 
@@ -156,22 +149,26 @@ void Layout::headlineShowsInTwoLinesInsideItsLabel()
     const QFontInfo resolved(headline->font());
     QCOMPARE(resolved.pixelSize(), 24);
     QVERIFY2(resolved.weight() >= QFont::Bold, qPrintable(resolved.family()));
-    QCOMPARE(headline->text().count('\n'), 1);
+    QCOMPARE(headline->lines.size(), 2);
     const QRect drawn = headline->fontMetrics().boundingRect(
-            headline->contentsRect(), int(headline->alignment()), headline->text());
+            headline->contentsRect(), int(headline->alignment()), headline->lines.join('\n'));
     QVERIFY2(drawn.height() <= headline->height(),
              qPrintable(QString("%1 needs %2 px").arg(resolved.family()).arg(drawn.height())));
     QVERIFY(drawn.width() <= headline->width());
 }
 
 // The runtime breaks a label into lines, measured in the label's face: the same lines on every
-// build, which the Windows build and the page are held to as well.
+// build, which the Windows build and the page are held to as well. What the label says is its
+// caption.
 void Layout::labelsBreakIntoTheLinesOfEveryBuild_data()
 {
     QTest::addColumn<int>("window");
     QTest::addColumn<QString>("label");
-    QTest::newRow("headline") << int(Window::Form1) << "Form1.Label1";
-    QTest::newRow("About credit") << int(Window::Form3) << "Form3.Label1";
+    const QJsonArray windows = support::windowsTexts();
+    for (int which = 0; which < windows.size(); ++which)
+        for (const QString &name : windows[which]["labels"].toObject().keys())
+            QTest::newRow(qPrintable(windows[which]["name"].toString() + "." + name))
+                    << which << name;
 }
 
 void Layout::labelsBreakIntoTheLinesOfEveryBuild()
@@ -179,11 +176,11 @@ void Layout::labelsBreakIntoTheLinesOfEveryBuild()
     QFETCH(int, window);
     QFETCH(QString, label);
     forms::show(Window(window));
-    auto *shown = qobject_cast<QLabel *>(Program::control(Window(window), "Label1"));
+    qt_forms::Label *shown = labelOf(Window(window), qPrintable(label));
     QVERIFY(shown != nullptr);
-    const QStringList expected = expectedLines(label);
-    QVERIFY(!expected.isEmpty());
-    QCOMPARE(shown->text().split('\n'), expected);
+    const QJsonValue expected = windowTexts(Window(window))["labels"][label];
+    QCOMPARE(shown->text(), expected["caption"].toString());
+    QCOMPARE(shown->lines, support::lines(Window(window), qPrintable(label)));
 }
 
 void Layout::captionsFitTheirControls()
@@ -195,8 +192,8 @@ void Layout::captionsFitTheirControls()
         QVERIFY(button->sizeHint().width() <= button->width());
         QVERIFY(button->fontMetrics().height() < button->height());
     }
-    auto *title = qobject_cast<QLabel *>(Program::control(Window::Form2, "Label1"));
-    QVERIFY(!title->text().contains('\n'));
+    qt_forms::Label *title = labelOf(Window::Form2, "Label1");
+    QCOMPARE(title->lines.size(), 1);
     QVERIFY(QFontInfo(title->font()).bold());
     QCOMPARE(QFontInfo(title->font()).pixelSize(), 32); // 24 pt
 }
@@ -209,7 +206,6 @@ void Layout::rewardWindowControls()
     QVERIFY(picture != nullptr && title != nullptr);
     QCOMPARE(picture->geometry(), QRect(104, 56, 233, 385));
     QCOMPARE(title->geometry(), QRect(0, 16, 425, 57));
-    QCOMPARE(title->text(), QString("Parabéns Trombilo!!!!"));
     QVERIFY(title->alignment().testFlag(Qt::AlignHCenter));
     QVERIFY(title->alignment().testFlag(Qt::AlignTop));
 

@@ -1,7 +1,6 @@
 // The main window's menu bar and its three commands, by menu and by shortcut; their message boxes;
 // and the About window they open.
 #include "support.h"
-#include "windows/form3.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -10,6 +9,7 @@
 #include <QProcess>
 
 using support::click;
+using support::menuItem;
 using support::Program;
 using support::visiblePhotoButtons;
 
@@ -53,7 +53,7 @@ void choose(const char *title, const char *name)
 bool answersBox(const std::function<void()> &act, const QString &prompt)
 {
     return support::withMessageBox(act, [&](QMessageBox *box) {
-        QCOMPARE(box->windowTitle(), QString("Fervolino"));
+        QCOMPARE(box->windowTitle(), support::texts()["title"].toString());
         QCOMPARE(box->text(), prompt);
         QCOMPARE(box->icon(), QMessageBox::NoIcon);
         QCOMPARE(box->buttons().size(), 1);
@@ -69,7 +69,9 @@ int windowsTitled(const QString &title)
     return count;
 }
 
-const QString help = QStringLiteral("Clique nos botões ANTA!");
+const QString help = menuItem("HelpItem")["box"].toString();
+// The window that Sobre shows.
+const Window about = Window::Form3;
 
 } // namespace
 
@@ -92,31 +94,27 @@ private slots:
 
 void Menu::menuBarHasItsTitlesAndItems()
 {
-    QStringList bar;
+    QStringList bar, expectedBar;
     for (QAction *title : menuBar()->actions())
         bar << title->text();
-    QCOMPARE(bar, QStringList({"File", "Ajuda"}));
-
-    struct Expected
-    {
-        const char *menu, *name, *caption, *shortcut;
-    };
-    const Expected items[] = {
-            {"FileMenu", "ExitItem", "E&xit", "Ctrl+W"},
-            {"AjudaMenu", "HelpItem", "&Help", "Ctrl+H"},
-            {"AjudaMenu", "SobreItem", "&Sobre", "Ctrl+S"},
-    };
-    for (const Expected &expected : items) {
-        auto *menu = Program::window(Window::Form1)->findChild<QMenu *>(expected.menu);
-        QVERIFY(menu != nullptr);
-        QAction *action = item(expected.name);
-        QVERIFY(menu->actions().contains(action));
-        QCOMPARE(action->text(), QString(expected.caption));
-        QCOMPARE(action->shortcut(), QKeySequence(expected.shortcut));
-        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+    for (const QJsonValue &menu : support::windowTexts(Window::Form1)["menu"].toArray()) {
+        expectedBar << menu["caption"].toString();
+        auto *shown = Program::window(Window::Form1)->findChild<QMenu *>(menu["name"].toString());
+        QVERIFY(shown != nullptr);
+        QStringList items, expectedItems;
+        for (QAction *action : shown->actions())
+            items << action->objectName();
+        for (const QJsonValue &expected : menu["items"].toArray()) {
+            expectedItems << expected["name"].toString();
+            QAction *action = item(qPrintable(expected["name"].toString()));
+            QVERIFY(action != nullptr);
+            QCOMPARE(action->text(), expected["caption"].toString());
+            QCOMPARE(action->shortcut(), QKeySequence(expected["shortcut"].toString()));
+            QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+        }
+        QCOMPARE(items, expectedItems);
     }
-    QCOMPARE(Program::window(Window::Form1)->findChild<QMenu *>("FileMenu")->actions().size(), 1);
-    QCOMPARE(Program::window(Window::Form1)->findChild<QMenu *>("AjudaMenu")->actions().size(), 2);
+    QCOMPARE(bar, expectedBar);
 
     // The access key works inside the open menu: S chooses Sobre.
     auto *ajuda = Program::window(Window::Form1)->findChild<QMenu *>("AjudaMenu");
@@ -153,16 +151,16 @@ void Menu::aboutOpensOneAboutWindow()
     QFETCH(bool, byShortcut);
     auto chooseAbout = [&] { byShortcut ? shortcut(Qt::Key_S) : choose("AjudaMenu", "SobreItem"); };
     chooseAbout();
-    QWidget *about = Program::window(Window::Form3);
-    QVERIFY(about != nullptr);
-    QCOMPARE(about->windowTitle(), QString("Sobre"));
-    QCOMPARE(QApplication::activeWindow(), about);
+    QWidget *shown = Program::window(about);
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->windowTitle(), support::caption(about));
+    QCOMPARE(QApplication::activeWindow(), shown);
     Program::window(Window::Form1)->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Program::window(Window::Form1)));
     chooseAbout();
-    QCOMPARE(Program::window(Window::Form3), about);
-    QCOMPARE(windowsTitled("Sobre"), 1);
-    QCOMPARE(QApplication::activeWindow(), about);
+    QCOMPARE(Program::window(about), shown);
+    QCOMPARE(windowsTitled(support::caption(about)), 1);
+    QCOMPARE(QApplication::activeWindow(), shown);
 }
 
 void Menu::commandsLeaveTheChaseWhereItWas()
@@ -171,8 +169,8 @@ void Menu::commandsLeaveTheChaseWhereItWas()
     click(Program::button("c3"));
     QVERIFY(answersBox([] { shortcut(Qt::Key_H); }, help));
     shortcut(Qt::Key_S);
-    QVERIFY(Program::window(Window::Form3) != nullptr);
-    Program::window(Window::Form3)->close();
+    QVERIFY(Program::window(about) != nullptr);
+    Program::window(about)->close();
     QCOMPARE(visiblePhotoButtons(), QStringList {"c4"});
     click(Program::button("c4"));
     QCOMPARE(visiblePhotoButtons(), QStringList {"c5"});
@@ -215,7 +213,8 @@ void Menu::aboutWindowDoesNotBlockTheMainWindow()
 void Menu::creditTextShowsInThreeCentredLines()
 {
     // One line of text, whose runs of blanks push what follows them onto a line of its own.
-    const QString caption = QString::fromUtf8(form3::credits);
+    const QString caption
+            = support::windowTexts(about)["labels"][QLatin1String("Label1")]["caption"].toString();
     QVERIFY(!caption.contains('\n'));
     QVERIFY(caption.startsWith(' ') && !caption.startsWith("  "));
     QVERIFY(caption.contains(QString(25, ' ')) && !caption.contains(QString(26, ' ')));
@@ -224,9 +223,10 @@ void Menu::creditTextShowsInThreeCentredLines()
     QVERIFY(second > first + 25);
     QVERIFY(caption.contains(":  www.fervolino.example"));
 
-    forms::show(Window::Form3);
-    auto *credits = qobject_cast<QLabel *>(Program::control(Window::Form3, "Label1"));
-    const QStringList lines = credits->text().split('\n');
+    forms::show(about);
+    auto *credits = dynamic_cast<qt_forms::Label *>(Program::control(about, "Label1"));
+    QVERIFY(credits != nullptr);
+    const QStringList &lines = credits->lines;
     const QStringList sentences
             = {caption.left(first), caption.mid(first, second - first).trimmed(),
                caption.mid(second).trimmed()};
@@ -239,7 +239,7 @@ void Menu::creditTextShowsInThreeCentredLines()
     for (const QString &line : lines)
         QVERIFY2(metrics.horizontalAdvance(line) <= credits->width(), qPrintable(line));
     // All three lines fit inside the label.
-    QVERIFY(metrics.boundingRect(credits->rect(), int(credits->alignment()), credits->text())
+    QVERIFY(metrics.boundingRect(credits->rect(), int(credits->alignment()), lines.join('\n'))
                     .height()
             <= credits->height());
 }
@@ -257,10 +257,14 @@ void Menu::exitThanksThenEndsEverything()
     QCOMPARE(probe.exitCode(), 0);
     QStringList lines
             = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.takeFirst(), QString("box: Fervolino: Obrigado por perder tempo com isso."));
+    QCOMPARE(lines.takeFirst(), "box: " + support::texts()["title"].toString() + ": "
+                                        + menuItem("ExitItem")["box"].toString());
     QCOMPARE(lines.takeFirst(), QString("boxes up: 1"));
     lines.sort();
-    QCOMPARE(lines, QStringList({"destroyed Form1", "destroyed Form2", "destroyed Form3"}));
+    QStringList destroyed;
+    for (const QJsonValue &window : support::windowsTexts())
+        destroyed << "destroyed " + window["name"].toString();
+    QCOMPARE(lines, destroyed);
 }
 
 QTEST_MAIN(Menu)

@@ -27,8 +27,8 @@ QString describe(QWidget *window)
                                .arg(child->width())
                                .arg(child->height())
                                .arg(child->isVisibleTo(window));
-        if (auto *label = qobject_cast<QLabel *>(child))
-            line += " " + label->text();
+        if (auto *label = dynamic_cast<qt_forms::Label *>(child))
+            line += " " + label->lines.join('|');
         lines << line;
     }
     return lines.join('\n');
@@ -80,8 +80,10 @@ private slots:
 void Robustness::windowsComeBackTheSameWithoutGrowth_data()
 {
     QTest::addColumn<int>("which");
-    QTest::newRow("reward window") << int(Window::Form2);
-    QTest::newRow("About window") << int(Window::Form3);
+    const QJsonArray windows = support::windowsTexts();
+    for (int which = 0; which < windows.size(); ++which)
+        if (windows[which]["shownBy"] != QLatin1String("start"))
+            QTest::newRow(qPrintable(windows[which]["name"].toString())) << which;
 }
 
 void Robustness::windowsComeBackTheSameWithoutGrowth()
@@ -122,33 +124,29 @@ void Robustness::windowsComeBackTheSameWithoutGrowth()
 #endif
 }
 
+// What a screen reader announces is what the user reads: each window by its caption, each control
+// by its caption, a label by the caption that its lines are drawn from, and a picture by its
+// description.
 void Robustness::everyControlHasSomethingToAnnounce()
 {
-    forms::show(Window::Form2);
-    forms::show(Window::Form3);
-    const struct
-    {
-        Window window;
-        const char *title;
-    } windows[] = {
-            {Window::Form1, "Fervolino 1.0"},
-            {Window::Form2, "Obrigado por perder tempo com isso."},
-            {Window::Form3, "Sobre"},
-    };
-    for (const auto &[window, title] : windows) {
-        QWidget *top = Program::window(window);
-        QCOMPARE(accessible(top, QAccessible::Name), QString(title));
+    const QJsonArray windows = support::windowsTexts();
+    for (int which = 0; which < windows.size(); ++which) {
+        const QJsonValue expected = windows[which];
+        forms::show(Window(which));
+        QWidget *top = Program::window(Window(which));
+        QCOMPARE(accessible(top, QAccessible::Name), expected["caption"].toString());
         QWidget *client = top->findChild<QWidget *>("client");
         for (QWidget *control : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            const QString name = accessible(control, QAccessible::Name);
-            const QString description = accessible(control, QAccessible::Description);
-            QVERIFY2(!name.isEmpty() || !description.isEmpty(), qPrintable(control->objectName()));
-            if (auto *button = qobject_cast<QPushButton *>(control))
-                QCOMPARE(name, button->text());
-            else if (auto *label = qobject_cast<QLabel *>(control); label->pixmap().isNull())
-                QCOMPARE(name, label->text());
+            const QString name = control->objectName();
+            if (expected["buttons"][name].isString())
+                QCOMPARE(accessible(control, QAccessible::Name),
+                         expected["buttons"][name].toString());
+            else if (expected["labels"][name].isObject())
+                QCOMPARE(accessible(control, QAccessible::Name),
+                         expected["labels"][name]["caption"].toString());
             else
-                QVERIFY2(description.size() > 20, qPrintable(control->objectName()));
+                QCOMPARE(accessible(control, QAccessible::Description),
+                         expected["pictures"][name].toString());
         }
     }
     // A hidden photo button is not announced as showing.

@@ -77,15 +77,16 @@ void Services::messageBox_data()
 void Services::messageBox()
 {
     QFETCH(QString, dismissal);
+    const QString prompt = QStringLiteral("Uma caixa: é só clicar OK.");
     bool returned = false;
     const bool seen = support::withMessageBox(
             [&] {
-                forms::msgBox("Clique nos botões ANTA!");
+                forms::msgBox(prompt.toStdString());
                 returned = true;
             },
             [&](QMessageBox *box) {
-                QCOMPARE(box->windowTitle(), QString("Fervolino"));
-                QCOMPARE(box->text(), QString("Clique nos botões ANTA!"));
+                QCOMPARE(box->windowTitle(), support::texts()["title"].toString());
+                QCOMPARE(box->text(), prompt);
                 QCOMPARE(box->icon(), QMessageBox::NoIcon);
                 QCOMPARE(box->buttons().size(), 1);
                 QCOMPARE(box->standardButtons(), QMessageBox::Ok);
@@ -110,7 +111,7 @@ void Services::messageBox()
 void Services::messageBoxBlocksThePrograms_windows()
 {
     forms::show(Window::Form2);
-    QVERIFY(support::withMessageBox([] { forms::msgBox("Obrigado por perder tempo com isso."); },
+    QVERIFY(support::withMessageBox([] { forms::msgBox("Uma caixa."); },
                                     [](QMessageBox *box) {
                                         click(Program::button("c1"));
                                         QCOMPARE(support::visiblePhotoButtons(),
@@ -145,7 +146,10 @@ void Services::endDestroysEveryWindowAndRunsNothingAfter()
     QStringList lines = outcome.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.takeFirst(), QString("ending"));
     lines.sort();
-    QCOMPARE(lines, QStringList({"destroyed Form1", "destroyed Form2", "destroyed Form3"}));
+    QStringList destroyed;
+    for (const QJsonValue &window : support::windowsTexts())
+        destroyed << "destroyed " + window["name"].toString();
+    QCOMPARE(lines, destroyed);
     QCOMPARE(outcome.err, QString());
 }
 
@@ -202,8 +206,7 @@ void Services::startedWithoutADisplay()
     Outcome outcome = run(fervolinoPath, {}, environment);
     QVERIFY(!outcome.crashed);
     QCOMPARE(outcome.status, 1);
-    QCOMPARE(outcome.err, QString("fervolino: cannot start: no display (neither DISPLAY nor "
-                                  "WAYLAND_DISPLAY is set)"));
+    QCOMPARE(outcome.err, support::texts()["runtime"]["noDisplay"].toString());
 
     // A display that is named but is not there: the platform's own reason, on one line.
     environment.insert("DISPLAY", ":97531");

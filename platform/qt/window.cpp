@@ -16,11 +16,26 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 
 #include <cmath>
 #include <string>
+
+namespace qt_forms {
+
+// As a label draws its own plain text, only in the label's lines.
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(),
+                          QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), lines.join(QLatin1Char('\n')), foregroundRole());
+}
+
+} // namespace qt_forms
 
 namespace platform {
 
@@ -52,7 +67,7 @@ QColor makeColour(forms::Colour colour)
 
 // A label's text in the lines that the runtime's rule breaks it into, measured in its own font; the
 // label draws each line as it is and never wraps it again.
-QString wrapped(const QString &text, int width, const QFont &font)
+QStringList wrapped(const QString &text, int width, const QFont &font)
 {
     const QFontMetricsF metrics(font);
     const std::u16string_view characters(reinterpret_cast<const char16_t *>(text.utf16()),
@@ -63,7 +78,7 @@ QString wrapped(const QString &text, int width, const QFont &font)
     QStringList lines;
     for (const forms::Line &line : forms::wrap(characters, width, measure))
         lines << text.mid(qsizetype(line.start), qsizetype(line.length));
-    return lines.join(QLatin1Char('\n'));
+    return lines;
 }
 
 QImage decodePicture(std::string_view name)
@@ -89,7 +104,7 @@ QWidget *buildControl(forms::Window which, const forms::Control &control, QWidge
         break;
     }
     case Kind::Label: {
-        auto *label = new QLabel(client);
+        auto *label = new qt_forms::Label(from(control.caption), client);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(
                 (control.style.align == forms::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft)
@@ -127,9 +142,10 @@ QWidget *buildControl(forms::Window which, const forms::Control &control, QWidge
                         forms::toPixels(control.width, dpiX),
                         forms::toPixels(control.height, dpiY));
     widget->setFont(makeFont(control.font, widget->font()));
-    if (auto *label = qobject_cast<QLabel *>(widget);
-        label != nullptr && control.kind == forms::Kind::Label)
-        label->setText(wrapped(from(control.caption), widget->width(), widget->font()));
+    if (control.kind == forms::Kind::Label) {
+        auto *label = static_cast<qt_forms::Label *>(widget);
+        label->lines = wrapped(label->text(), widget->width(), widget->font());
+    }
     if (control.style.fore != forms::DefaultColour) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, makeColour(control.style.fore));

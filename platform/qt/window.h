@@ -5,12 +5,32 @@
 #include "forms/forms.h"
 #include "forms/platform.h"
 
+#include <QLabel>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <string_view>
 #include <vector>
 
 class QCloseEvent;
+class QPaintEvent;
+
+namespace qt_forms {
+
+// A label, drawn in the lines that the runtime's rule breaks its caption into; its text, which a
+// screen reader and automation read, is the caption itself.
+class Label : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QStringList lines;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace qt_forms
 
 namespace platform {
 

@@ -97,9 +97,9 @@ int textWidth(HDC dc, std::wstring_view piece)
 }
 
 // A label's text in the lines that the runtime's rule breaks it into, measured in its font at the
-// window's density: what the window draws, line by line, and what a screen reader reads. The
-// system's own static text, when it wraps, counts the blanks left at the end of a line when it
-// centres the line; a label here drops them, as everywhere else.
+// window's density: what the window draws, line by line. The system's own static text, when it
+// wraps, counts the blanks left at the end of a line when it centres the line; a label here drops
+// them, as everywhere else.
 std::wstring wrappedLabel(const platform::Window &window, std::size_t index)
 {
     const forms::Control &control = window.description.controls[index];
@@ -134,7 +134,7 @@ void layOutAgain(platform::Window &window, const POINT &topLeft)
         if (window.fonts[i] != nullptr)
             SendMessageW(window.controls[i], WM_SETFONT, WPARAM(window.fonts[i]), TRUE);
         if (controls[i].kind == forms::Kind::Label)
-            SetWindowTextW(window.controls[i], wrappedLabel(window, i).c_str());
+            window.lines[i] = wrappedLabel(window, i);
     }
     sizeFrame(window, &topLeft);
 }
@@ -156,9 +156,10 @@ HWND realize(platform::Window &window, std::size_t index)
         style |= BS_PUSHBUTTON | WS_TABSTOP;
         break;
     case forms::Kind::Label:
-        // Drawn by the window, line by line as labels wrap their words; its text is its lines.
+        // Drawn by the window, line by line as labels wrap their words; its text, what a screen
+        // reader reads, is its caption.
         style |= SS_OWNERDRAW | SS_NOPREFIX;
-        text = wrappedLabel(window, index);
+        window.lines[index] = wrappedLabel(window, index);
         break;
     case forms::Kind::PictureBox:
     case forms::Kind::Image:
@@ -231,8 +232,7 @@ HMENU createMenu(platform::Window &window)
 void drawLabel(const platform::Window &window, std::size_t index, const DRAWITEMSTRUCT &item)
 {
     const forms::Control &control = window.description.controls[index];
-    std::wstring text(std::size_t(GetWindowTextLengthW(item.hwndItem)) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(item.hwndItem, text.data(), int(text.size()))));
+    const std::wstring &text = window.lines[index];
     HGDIOBJ previous = SelectObject(item.hDC, window.fonts[index]);
     SetTextColor(item.hDC, control.style.fore != forms::DefaultColour
                                    ? COLORREF(control.style.fore)
@@ -402,6 +402,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     window->dpi = win32::dpiOf(handle);
     window->pictures.assign(description.controls.size(), nullptr);
     window->controls.assign(description.controls.size(), nullptr);
+    window->lines.assign(description.controls.size(), {});
     // Keyboard focus moves through the controls in their order among siblings, which is also the
     // order in which they are drawn, top first.
     window->order = forms::stackingOrder(description);

@@ -8,6 +8,7 @@
 #include <olectl.h>
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -28,6 +29,7 @@ public:
     std::vector<IPicture *> pictures; // null where a control holds no picture
     std::vector<HFONT> fonts; // each control's, at the window's present density
     std::vector<HFONT> ownedFonts; // the distinct ones among them
+    std::vector<std::wstring> lines; // a label's lines, one to a line of text, as it is drawn
     HACCEL accelerators = nullptr;
     HICON icons[2] = {}; // large and small, at the window's present density
     HWND focus = nullptr; // the control that has the keyboard focus when the window is active

@@ -13,20 +13,37 @@ from Xlib import X, Xatom, display as xdisplay, protocol
 
 import launcher
 
-# The main window's client area at 96 dpi, in pixels, its grid of photo buttons and the chase,
-# shared with the web build's tests.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "chase.json")) as layout:
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
+# The main window's client area at 96 dpi, in pixels, its grid of photo buttons and the chase, and
+# what the program shows, which every build's tests are held to.
+with open(os.path.join(FIXTURES, "chase.json"), encoding="utf-8") as layout:
     LAYOUT = json.load(layout)
+with open(os.path.join(FIXTURES, "texts.json"), encoding="utf-8") as texts:
+    TEXTS = json.load(texts)
 CLIENT_WIDTH, CLIENT_HEIGHT = LAYOUT["client"]
 COLUMN_LEFT = tuple(LAYOUT["columns"])
 ROW_TOP = tuple(LAYOUT["rows"])
 BUTTON_WIDTH, BUTTON_HEIGHT = LAYOUT["button"]
 WALK = [tuple(step) for step in LAYOUT["walk"]]
 
-MAIN_TITLE = "Fervolino 1.0"
-REWARD_TITLE = "Obrigado por perder tempo com isso."
-ABOUT_TITLE = "Sobre"
-BOX_TITLE = "Fervolino"
+
+def shown_by(what):
+    """The texts of the window that the program shows at start, or that a control or a menu item
+    shows."""
+    return next(window for window in TEXTS["windows"] if window["shownBy"] == what)
+
+
+def menu_item(name):
+    """A menu item of the main window, by its name."""
+    return next(item for menu in shown_by("start")["menu"] for item in menu["items"]
+                if item["name"] == name)
+
+
+MAIN = shown_by("start")
+REWARD = shown_by(WALK[-1][0])
+ABOUT = shown_by("SobreItem")
+MAIN_TITLE, REWARD_TITLE, ABOUT_TITLE = MAIN["caption"], REWARD["caption"], ABOUT["caption"]
+BOX_TITLE = TEXTS["title"]
 
 
 class Failure(Exception):

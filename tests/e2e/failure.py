@@ -7,14 +7,15 @@ hides a control that its window does not have. Usage: failure.py [--wine PREFIX]
 import sys
 import time
 
-from desktop import BOX_TITLE, expect, run
+from desktop import BOX_TITLE, TEXTS, expect, run
 
-EXPECTED = "fervolino: run-time error: window Form1 has no control c11"
+PROBE = TEXTS["runtime"]["probe"]
+EXPECTED = f"fervolino: run-time error: {PROBE['error']}"
 
 
 def failure(desktop, failing):
     program = failing.start(desktop)
-    window = desktop.wait_for("Sonda")[0]
+    window = desktop.wait_for(PROBE["caption"])[0]
     left, top, width, height = desktop.geometry(window)
     # The button: 480 twips from the client area's corner, 81 x 33 pixels at 96 dpi.
     desktop.drawn(lambda shot: len(shot.colours(left + 32, top + 32, 81, 33)) > 2)
@@ -31,7 +32,7 @@ def failure(desktop, failing):
     expect(status == 1, f"the program ended with status {status}")
     expect(lines == [EXPECTED], f"stderr said {err!r}")
     time.sleep(0.2)
-    expect(desktop.windows("Sonda") == [], "a window outlived the program")
+    expect(desktop.windows(PROBE["caption"]) == [], "a window outlived the program")
     print("the run-time error showed in a box, then ended the program with status 1")
 
 

@@ -7,25 +7,20 @@ Microsoft Active Accessibility (READER.exe, cross-built with the tests), and eac
 the place that the tree gives.
 Usage: reader.py FERVOLINO, or reader.py --wine PREFIX FERVOLINO.exe READER.exe"""
 
-import json
-import os
 import sys
 import time
 
-from desktop import (ABOUT_TITLE, BOX_TITLE, COLUMN_LEFT, MAIN_TITLE, REWARD_TITLE, ROW_TOP, WALK,
-                     expect, run)
+from desktop import (ABOUT, ABOUT_TITLE, BOX_TITLE, COLUMN_LEFT, MAIN, MAIN_TITLE, REWARD,
+                     REWARD_TITLE, ROW_TOP, WALK, expect, menu_item, run)
 
-# The lines that every build breaks the headline and the credit into, one line of text each.
-with open(os.path.join(os.path.dirname(__file__), "..", "fixtures", "lines.json"),
-          encoding="utf-8") as lines:
-    LINES = json.load(lines)
-HEADLINE = "\n".join(LINES["Form1.Label1"])
-ABOUT_CREDIT = "\n".join(LINES["Form3.Label1"])
-REWARD_LABEL = "Parabéns Trombilo!!!!"
-REWARD_PICTURE = "Uma pimenta vermelha em chamas"
-ABOUT_PICTURE = "Chuva na janela"
-HELP_TEXT = "Clique nos botões ANTA!"
-EXIT_TEXT = "Obrigado por perder tempo com isso."
+# What a screen reader reads: the labels by their captions, the pictures by their descriptions.
+HEADLINE = MAIN["labels"]["Label1"]["caption"]
+ABOUT_CREDIT = ABOUT["labels"]["Label1"]["caption"]
+REWARD_LABEL = REWARD["labels"]["Label1"]["caption"]
+REWARD_PICTURE = REWARD["pictures"]["Picture1"]
+ABOUT_PICTURE = ABOUT["pictures"]["Image1"]
+HELP_TEXT = menu_item("HelpItem")["box"]
+EXIT_TEXT = menu_item("ExitItem")["box"]
 LIMIT_SECONDS = 55
 
 
@@ -72,7 +67,7 @@ def play(reader, program):
         return found[0] if len(found) == 1 else None
 
     def picture(win, description):
-        found = [n for n in win.nodes if n.text.startswith(description)]
+        found = [n for n in win.nodes if n.text == description]
         expect(len(found) == 1 and found[0].kind in reader.picture_kinds,
                f"the picture of {win.title!r} is not read as {description!r}...: {win.nodes}")
         return found[0].text
@@ -107,7 +102,7 @@ def play(reader, program):
         button = wait(f"one photo button showing, with the focus, before press {number}",
                       lambda: (lambda b: b if b and b.focused and cell_of(b) else None)(
                           one_showing()))
-        expect(button.text == ("Ver Foto" if number == 1 else "Ver foto"),
+        expect(button.text == MAIN["buttons"][name],
                f"press {number}: the button is read as {button.text!r}")
         expect(cell_of(button) == (column, row),
                f"press {number}: expected {name} in {(column, row)}, found one in "
@@ -138,7 +133,8 @@ def play(reader, program):
                          and any(n.focused and n.showing for n in w.nodes) else None)(
                     window(MAIN_TITLE)))
     focused = [n for n in back.nodes if n.focused]
-    expect([n.text for n in focused] == ["Ver foto"] and cell_of(focused[0]) == (3, 4),
+    last, column, row = WALK[-1]
+    expect([n.text for n in focused] == [MAIN["buttons"][last]] and cell_of(focused[0]) == (column, row),
            f"after Help's box the focus is on {focused}")
     print(f"Help's box read as {HELP_TEXT!r}, and after it the focus back on the last button")
 
