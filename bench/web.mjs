@@ -4,7 +4,7 @@
 // network, and whether any timer or animation frame runs while the page sits idle; and the page's
 // Lighthouse scores.
 // Usage: node bench/web.mjs SITE FONTS [RUNS]
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import os from "node:os";
 import path from "node:path";
@@ -17,10 +17,31 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const [site, fonts] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const runs = Number(process.argv[4] || 20);
 
+// The name under which the headline's paint is timed, on both pages: that of the main window's
+// label, by the numbers of the window and of the control in its description.
+const HEADLINE = "window0-label24";
+
+// The static page, with the main window's texts as the tests' fixture has them, in two of the
+// faces that the page carries: its headline's and its regular one.
+const texts = JSON.parse(readFileSync(path.join(here, "..", "tests", "fixtures", "texts.json"), "utf8"));
+const main = texts.windows.find((win) => win.shownBy === "start");
+const faces = JSON.parse(readFileSync(path.join(fonts, "faces.json"), "utf8"));
+const face = (family, weight) => faces.find((f) => f.family === family && f.weight === weight).file;
+const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;");
+const filled = {
+  CAPTION: escape(main.caption),
+  MENUS: main.menu.map((menu) => `<span>${escape(menu.caption)}</span>`).join(""),
+  HEADLINE: escape(main.labels.Label1.caption),
+  HEADLINE_TIMING: HEADLINE,
+  BUTTON: escape(Object.values(main.buttons)[0]),
+  NARROW_BOLD: face("Fervolino Sans Narrow", 700),
+  REGULAR: face("Fervolino Sans", 400),
+};
 const baselineFolder = mkdtempSync(path.join(os.tmpdir(), "fervolino-baseline-"));
 for (const file of ["index.html", "baseline.css"])
-  copyFileSync(path.join(here, "web", file), path.join(baselineFolder, file));
-for (const font of ["sans-narrow-bold.woff2", "sans-regular.woff2"])
+  writeFileSync(path.join(baselineFolder, file), readFileSync(path.join(here, "web", file), "utf8")
+    .replace(/@([A-Z_]+)@/g, (whole, name) => filled[name] ?? whole));
+for (const font of [filled.NARROW_BOLD, filled.REGULAR])
   copyFileSync(path.join(fonts, font), path.join(baselineFolder, font));
 
 // Gzip bytes of the folder's files, or of those named.
@@ -33,7 +54,7 @@ function weight(folder, names = readdirSync(folder)) {
 // and the program's script that its start script asks for; the worker fetches the rest afterwards.
 function startFiles(folder) {
   const page = readFileSync(path.join(folder, "index.html"), "utf8");
-  const named = [...page.matchAll(/<(?:link rel="(?:stylesheet|preload)" href|script src)="([^"]+)"|data-(?:wasm|program)="([^"]+)"/g)]
+  const named = [...page.matchAll(/<(?:link rel="(?:stylesheet|preload)" href|script src)="([^"]+)"|data-(?:desktop|wasm|program)="([^"]+)"/g)]
     .map((match) => match[1] || match[2]);
   return ["index.html", ...new Set(named)];
 }
@@ -49,11 +70,11 @@ const countCalls = () => {
 
 // When the headline was painted, from navigation (Element Timing), and the bytes on the wire
 // (headers and bodies) of what had come by then. Runs in the page.
-function headlinePainted() {
+function headlinePainted(identifier) {
   return new Promise((resolve) => {
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) {
-        if (entry.identifier !== "window0-label24") continue;
+        if (entry.identifier !== identifier) continue;
         const painted = entry.renderTime || entry.loadTime;
         const arrived = [...performance.getEntriesByType("navigation"),
           ...performance.getEntriesByType("resource")].filter((r) => r.responseEnd <= painted);
@@ -65,7 +86,7 @@ function headlinePainted() {
 
 async function measure(engine, url, idle) {
   const page = await engine.open(url, { width: 1024, height: 768, preload: idle ? countCalls : null });
-  const { painted } = await page.evaluate(headlinePainted);
+  const { painted } = await page.evaluate(headlinePainted, HEADLINE);
   let asked = null;
   if (idle) {
     await new Promise((resolve) => setTimeout(resolve, 1000));
@@ -103,7 +124,7 @@ async function firstVisit(engine, url) {
   const page = await engine.open(null, { width: 412, height: 823 });
   await page.throttle(slow4g);
   await page.goto(url);
-  const visit = await page.evaluate(headlinePainted);
+  const visit = await page.evaluate(headlinePainted, HEADLINE);
   await page.close();
   return visit;
 }

@@ -278,6 +278,8 @@ void closed(Window window)
     for (const platform::Window *instance : state->instances)
         if (instance != nullptr)
             return;
+    state->ending = true;
+    platform::takeInput(false);
     platform::quit();
 }
 
@@ -346,6 +348,7 @@ void msgBox(std::string_view prompt)
 
 void end()
 {
+    platform::takeInput(false);
     destroyAll(current());
     std::fflush(nullptr);
     // The program ends here and now: no event loop, no handler and no code of the caller's runs

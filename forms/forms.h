@@ -177,7 +177,8 @@ constexpr std::string_view enumeratorName()
     constexpr std::string_view function = __PRETTY_FUNCTION__;
     constexpr std::string_view key = "Value = ";
     const std::size_t start = function.find(key) + key.size();
-    const std::string_view value = function.substr(start, function.find_first_of(";]", start) - start);
+    const std::string_view value
+            = function.substr(start, function.find_first_of(";]", start) - start);
     if (value.empty() || value.front() == '(')
         return {};
     return value.substr(value.rfind(':') + 1);

@@ -31,7 +31,7 @@ void Label::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(),
-                          QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
                           isEnabled(), lines.join(QLatin1Char('\n')), foregroundRole());
 }
 

@@ -11,6 +11,9 @@
 #include <string>
 
 // clang-format off
+EM_JS(void, fervolino_identity, (const char *record, int length), {
+    Fervolino.identity(JSON.parse(UTF8ToString(record, length)));
+});
 EM_JS(int, fervolino_has, (const char *name, int nameLength), {
     return Fervolino.has(UTF8ToString(name, nameLength)) ? 1 : 0;
 });
@@ -87,6 +90,9 @@ void prepare(const forms::Identity &identity)
 {
     if (!pageHas(identity.icon))
         forms::runtimeError("the page has no application icon " + std::string(identity.icon));
+    const std::string record
+            = web::Record().text("title", identity.title).text("icon", identity.icon).done();
+    fervolino_identity(record.data(), static_cast<int>(record.size()));
 }
 
 int run()

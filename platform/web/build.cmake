@@ -16,41 +16,40 @@ target_sources(fervolino_forms PRIVATE
 )
 target_compile_options(fervolino_forms PUBLIC -Os -fno-exceptions)
 
+find_program(ESBUILD esbuild REQUIRED)
+
 # The page's constants, the numbers that cross between the program and its script, written from
-# the C++ by a tool of the build run under node, as the first of the page's scripts.
+# the C++ by a tool of the build run under node, as a module of the page's script.
 add_executable(fervolino-constants platform/web/constants.cpp)
 target_link_libraries(fervolino-constants PRIVATE fervolino_forms)
 target_compile_options(fervolino-constants PRIVATE -Werror=switch)
 set_target_properties(fervolino-constants PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tools)
 target_link_options(fervolino-constants PRIVATE -Os -fno-exceptions -sENVIRONMENT=node)
-set(boundary ${CMAKE_CURRENT_BINARY_DIR}/boundary.js)
-add_custom_command(OUTPUT ${boundary}
-    COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:fervolino-constants> > ${boundary}
-    DEPENDS fervolino-constants VERBATIM)
-add_custom_target(page_boundary DEPENDS ${boundary})
 
-# The page's script, in modules of one concern each, in the order in which they are joined.
-set(desktop_modules dom titlebar frame layout controls menus system boxes media share taskbar bridge)
-list(TRANSFORM desktop_modules PREPEND ${web}/desktop/)
-list(TRANSFORM desktop_modules APPEND .js)
-set(page_scripts ${boundary} ${desktop_modules})
+# The page's script: the modules of desktop/, each of one concern, with the constants beside them,
+# joined by esbuild from bridge.js, the program's way into the page, by what each imports.
+file(GLOB desktop_modules CONFIGURE_DEPENDS ${web}/desktop/*.js)
+set(desktop_folder ${CMAKE_CURRENT_BINARY_DIR}/desktop)
+set(desktop_script ${CMAKE_CURRENT_BINARY_DIR}/desktop.js)
+add_custom_command(OUTPUT ${desktop_script}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${web}/desktop ${desktop_folder}
+    COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:fervolino-constants> > ${desktop_folder}/boundary.js
+    COMMAND ${ESBUILD} ${desktop_folder}/bridge.js --bundle --format=iife --charset=utf8
+        --log-level=warning --outfile=${desktop_script}
+    DEPENDS ${desktop_modules} fervolino-constants VERBATIM)
+add_custom_target(page_script DEPENDS ${desktop_script})
 
-# A program of the page: its script and its WebAssembly in a folder, with the page's script before
-# the program's.
+# A program of the page: its script and its WebAssembly in a folder. It calls into the page's
+# script, which the page loads before it.
 function(fervolino_page_program target source folder)
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${ARGN})
-    add_dependencies(${target} page_boundary)
-    set(pre_js "")
-    foreach(script ${page_scripts})
-        list(APPEND pre_js "SHELL:--pre-js ${script}")
-    endforeach()
     set_target_properties(${target} PROPERTIES OUTPUT_NAME fervolino SUFFIX ".js"
-        RUNTIME_OUTPUT_DIRECTORY ${folder} LINK_DEPENDS "${page_scripts}")
+        RUNTIME_OUTPUT_DIRECTORY ${folder})
     target_link_options(${target} PRIVATE -Os -fno-exceptions -sASYNCIFY -sENVIRONMENT=web
         -sMALLOC=emmalloc -sTOTAL_STACK=256KB -sINITIAL_MEMORY=2MB -sALLOW_MEMORY_GROWTH
-        -sEXPORTED_FUNCTIONS=_main,_fervolino_event ${pre_js})
+        -sEXPORTED_FUNCTIONS=_main,_fervolino_event)
 endfunction()
 fervolino_page_program(fervolino program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/program
     fervolino_program)
@@ -71,10 +70,11 @@ set(texts ${CMAKE_CURRENT_BINARY_DIR}/texts.jsonl)
 add_custom_command(OUTPUT ${texts}
     COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:fervolino-texts> > ${texts}
     DEPENDS fervolino-texts VERBATIM)
+# The faces are named in the program (fonts.h), so fonts.py lists what it made in faces.json.
 set(fonts ${CMAKE_CURRENT_BINARY_DIR}/fonts)
-set(font_files ${fonts}/sans-narrow-bold.woff2 ${fonts}/sans-regular.woff2 ${fonts}/sans-bold.woff2)
+set(faces ${fonts}/faces.json)
 set(page_texts ${web}/index.html)
-add_custom_command(OUTPUT ${font_files}
+add_custom_command(OUTPUT ${faces}
     COMMAND ${SYSTEM_PYTHON} ${web}/fonts.py ${FERVOLINO_FONT_FOLDER} ${texts} ${fonts} ${page_texts}
     DEPENDS ${web}/fonts.py ${texts} ${page_texts} VERBATIM)
 
@@ -82,9 +82,17 @@ add_custom_command(OUTPUT ${font_files}
 # absolute with it, as the sites that draw previews want. Without it they are relative to the page.
 set(FERVOLINO_SITE_URL "" CACHE STRING "The page's address, https://.../, for its link preview")
 set(page ${CMAKE_CURRENT_BINARY_DIR}/page/index.html)
+# The pictures, by the names that the program asks the page for them by.
+set(pictures "")
+set(picture_files "")
+foreach(picture ${FERVOLINO_PICTURES})
+    get_filename_component(name ${picture} NAME)
+    list(APPEND pictures ${name})
+    list(APPEND picture_files "${name}=${picture}")
+endforeach()
 add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web}/index.html -DOUTPUT=${page}
-        "-DSITE_URL=${FERVOLINO_SITE_URL}" -P ${web}/page.cmake
+        "-DSITE_URL=${FERVOLINO_SITE_URL}" "-DFILES=${pictures}" -P ${web}/page.cmake
     DEPENDS ${web}/index.html ${web}/page.cmake VERBATIM)
 
 # The folder's files, each by the name that the page knows it by, with a program's script and
@@ -93,22 +101,18 @@ set(site_files
     "index.html=${page}"
     "fervolino.css=${web}/fervolino.css"
     "start.js=${web}/start.js"
+    "desktop.js=${desktop_script}"
     "sw.js=${web}/sw.js"
     "manifest.webmanifest=${web}/manifest.webmanifest"
     "_headers=${web}/_headers"
     "LICENSE-fonts.txt=${web}/LICENSE-fonts.txt"
-    "sans-narrow-bold.woff2=${fonts}/sans-narrow-bold.woff2"
-    "sans-regular.woff2=${fonts}/sans-regular.woff2"
-    "sans-bold.woff2=${fonts}/sans-bold.woff2"
-    "fervolino.ico=${PROJECT_SOURCE_DIR}/resources/fervolino.ico"
-    "reward.jpg=${PROJECT_SOURCE_DIR}/resources/reward.jpg"
-    "about.gif=${PROJECT_SOURCE_DIR}/resources/about.gif"
     "icon-192.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-192.png"
     "icon-512.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-512.png"
     "icon-maskable-512.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-maskable-512.png"
     "apple-touch-icon.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-touch-180.png"
-    "preview.png=${PROJECT_SOURCE_DIR}/resources/preview.png")
-set(site_sources "")
+    "preview.png=${PROJECT_SOURCE_DIR}/resources/preview.png"
+    ${picture_files})
+set(site_sources ${faces})
 foreach(item ${site_files})
     string(REGEX REPLACE "^[^=]*=" "" source "${item}")
     list(APPEND site_sources ${source})
@@ -121,7 +125,7 @@ function(fervolino_site folder program target)
         set(fallback "fervolino-fallback.js=$<TARGET_FILE_DIR:${ARGV3}>/fervolino.js")
     endif()
     add_custom_command(OUTPUT ${folder}/index.html
-        COMMAND ${SYSTEM_PYTHON} ${web}/site.py ${folder} ${site_files}
+        COMMAND ${SYSTEM_PYTHON} ${web}/site.py ${folder} --faces ${faces} ${site_files}
             "fervolino.js=${program_folder}/fervolino.js"
             "fervolino.wasm=${program_folder}/fervolino.wasm" ${fallback}
         DEPENDS ${web}/site.py ${site_sources} ${program} ${ARGV3} VERBATIM)

@@ -1,7 +1,7 @@
-// Writes the page's constants from the program's enumerations, as the first of the page's scripts:
-// the kinds of control that the program builds, and the events that the page tells it of, each by
-// its name in the C++. A tool of the build, run under node; built with -Werror=switch, so that an
-// enumerator without a name here stops the build.
+// Writes the page's constants from the program's enumerations, as a module of the page's script
+// (boundary.js): the kinds of control that the program builds, and the events that the page tells
+// it of, each by its name in the C++. A tool of the build, run under node; built with
+// -Werror=switch, so that an enumerator without a name here stops the build.
 #include "boundary.h"
 #include "forms/forms.h"
 
@@ -55,7 +55,7 @@ std::string table()
 int main()
 {
     std::printf("// Made by the build from the program's C++ (platform/web/constants.cpp).\n"
-                "var FervolinoBoundary = {\n  Kind: %s,\n  Event: %s,\n};\n",
+                "export const Kind = %s;\nexport const Event = %s;\n",
                 table<forms::Kind>().c_str(), table<web::PageEvent>().c_str());
     return 0;
 }

@@ -3,8 +3,9 @@
 faces that the windows name, each subset to just the characters that the program shows in it.
 TEXTS, written by the program's texts tool (texts.cpp), gives the faces and every text of the
 program with the face it is drawn in; the page gives the sentences and labels that it shows itself,
-its templates among them. A subset is a modified font, and the Liberation licence asks that a modified version carry
-neither the Liberation name nor Red Hat's marks, so each face is renamed as TEXTS says.
+its templates among them. A subset is a modified font, and the Liberation licence asks that a
+modified version carry neither the Liberation name nor Red Hat's marks, so each face is renamed as
+TEXTS says. OUTPUT-FOLDER/faces.json lists the faces made, each with its file, family and weight.
 Usage: fonts.py FONT-FOLDER TEXTS OUTPUT-FOLDER PAGE..."""
 
 import json
@@ -19,10 +20,9 @@ NOTICE = ("Derived from Liberation 1.07 (Copyright (C) 2007 Red Hat, Inc.): subs
           "characters that the program shows, and renamed. GNU GPL v2 with the font exception.")
 
 # Where the page's own look (fervolino.css) draws a text: title bars bold, menus, boxes and the
-# page's sentences regular. A run-time error's box, which names whatever failed, is drawn in the
-# system's own sans-serif, which has every character: no face of the page's carries it.
+# page's sentences regular.
 LOOK = {"title": ("Fervolino Sans", 700), "menu": ("Fervolino Sans", 400),
-        "box": ("Fervolino Sans", 400), "page": ("Fervolino Sans", 400), "error": None}
+        "box": ("Fervolino Sans", 400), "page": ("Fervolino Sans", 400)}
 # Drawn by the style itself: the close box's cross, in the title bars' face.
 STYLE_TEXTS = [("title", "\u00d7")]
 
@@ -77,8 +77,7 @@ def main(source, texts_path, output, page_files):
             if "face" in entry:
                 faces.append(entry["face"])
             elif "where" in entry:
-                if LOOK[entry["where"]] is not None:
-                    shown.append((LOOK[entry["where"]], entry["text"]))
+                shown.append((LOOK[entry["where"]], entry["text"]))
             else:
                 shown.append(((entry["family"], entry["weight"]), entry["text"]))
     shown += [(LOOK[where], text) for where, text in STYLE_TEXTS]
@@ -119,6 +118,10 @@ def main(source, texts_path, output, page_files):
         font.flavor = "woff2"
         font.save(os.path.join(output, face["file"]))
         print(f"{face['file']}: {len(wanted)} characters")
+    with open(os.path.join(output, "faces.json"), "w", encoding="utf-8") as listing:
+        json.dump([{key: face[key] for key in ("file", "family", "weight")} for face in faces],
+                  listing, indent=2)
+        listing.write("\n")
 
 
 if __name__ == "__main__":

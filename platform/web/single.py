@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Makes the page into one file that plays from file://, with no server and no network: the
-folder's index.html with its style, its start script and the program's script inside it, and the
-WebAssembly, the faces, the pictures and the icon as data. What only a served page can use (the
-worker, the manifest and its icons, preloads) is left out, and so is the program as JavaScript
-alone, for a browser without WebAssembly: the file stays small, and such a browser is told why
-it cannot play.
+folder's index.html with its style, its start script, its own script and the program's inside it,
+and the WebAssembly, the faces, the pictures and the icon as data. What only a served page can use
+(the worker, the manifest and its icons, preloads) is left out, and so is the program as
+JavaScript alone, for a browser without WebAssembly: the file stays small, and such a browser is
+told why it cannot play.
 Usage: single.py SITE OUTPUT"""
 
 import base64
@@ -53,21 +53,22 @@ def main(site, output):
         page = once(dropped, "", page)
     page = re.sub(r'<link rel="preload" [^>]*>\n', "", page)
 
-    # The start script with the program's files as data, then the program's script itself; no
-    # fallback for a browser without WebAssembly, which is told so.
+    # The start script with the program's files as data, then the page's script and the program's
+    # itself; no fallback for a browser without WebAssembly, which is told so.
     def start(match):
         script = read(match.group(1))
         if "</script" in script:
             fail(f"{match.group(1)} cannot be inlined")
-        files = json.loads(html.unescape(match.group(4)))
+        files = json.loads(html.unescape(match.group(5)))
         data = html.escape(json.dumps({name: data_url(url) for name, url in files.items()}),
                            quote=True)
-        return (f'<script data-wasm="{data_url(match.group(3))}" data-files="{data}">\n'
-                f'{script}</script>\n' + inline("script", match.group(2)))
+        return (f'<script data-wasm="{data_url(match.group(4))}" data-files="{data}">\n'
+                f'{script}</script>\n' + inline("script", match.group(2)) + "\n"
+                + inline("script", match.group(3)))
 
-    page = once(r'<script src="([^"]+)" data-program="([^"]+)" data-wasm="([^"]+)" '
-                r'data-fallback="[^"]+" data-files="([^"]+)" data-worker="[^"]+"></script>',
-                start, page)
+    page = once(r'<script src="([^"]+)" data-desktop="([^"]+)" data-program="([^"]+)" '
+                r'data-wasm="([^"]+)" data-fallback="[^"]+" data-files="([^"]+)" '
+                r'data-worker="[^"]+"></script>', start, page)
     with open(output + ".new", "w", encoding="utf-8") as file:
         file.write(page)
     os.replace(output + ".new", output)

@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
-"""Makes the page's folder: each file given as NAME=PATH, by the name that the page knows it by.
+"""Makes the page's folder: each file given as NAME=PATH, by the name that the page knows it by, and
+the faces that FACES (fonts.py's faces.json) lists, from its folder.
 Every file that the page loads takes a name made from a hash of its content (fervolino.css becomes
 fervolino.0123456789ab.css), so that a browser's cache, a preload or a worker can never mix two
 builds; the page itself, its worker, its manifest, the host's headers and the files that people
 look up by name keep theirs. Then:
 - index.html: every attribute that names a file of the folder names it by its new name, and
-  data-files, a list of the names that the program asks for, becomes {"name": "new name"};
+  data-files, a list of the names that the program asks for, to which the faces are added,
+  becomes {"name": "new name"}; the faces are asked for with the page's other preloads;
 - manifest.webmanifest: its icons by their new names;
 - sw.js: the lists of files that the worker keeps, the name of the program as JavaScript alone,
   which it keeps only for a browser without WebAssembly, and a hash of the whole build, its
   cache's name;
 - _headers: the rules of the template, the page's own also for /index.html and its policy for the
   worker, and how long a browser may keep each file.
-Beside the folder, FOLDER.json keeps what it was made from ({"name": "path"}), for a test that
-makes another build the same way. Usage: site.py FOLDER NAME=PATH..."""
+Beside the folder, FOLDER.json keeps what it was made from ({"faces": FACES, "files": {"name":
+"path"}}), for a test that
+makes another build the same way. Usage: site.py FOLDER --faces FACES NAME=PATH..."""
 
 import hashlib
 import html
@@ -39,11 +42,17 @@ def fail(message):
     sys.exit(f"site.py: {message}")
 
 
-def page(text, renamed):
+def page(text, renamed, faces):
+    preloads = "".join(f'<link rel="preload" href="{face}" as="font" type="font/woff2" crossorigin>\n'
+                       for face in faces)
+    last = text.rindex('<link rel="preload"')
+    last = text.index("\n", last) + 1
+    text = text[:last] + preloads + text[last:]
+
     def attribute(match):
         name, value = match.group(2), html.unescape(match.group(3))
         if name == "data-files":
-            wanted = value.split()
+            wanted = value.split() + faces
             missing = [file for file in wanted if file not in renamed]
             if missing:
                 fail(f"the page asks for {', '.join(missing)}, which the folder does not have")
@@ -114,16 +123,21 @@ def worker(text, renamed, contents):
     return text.replace("/*BUILD*/", digest.hexdigest()[:16])
 
 
-def main(folder, items):
+def main(folder, faces_list, items):
+    with open(faces_list, encoding="utf-8") as listing:
+        faces = [face["file"] for face in json.load(listing)]
     sources = dict(item.partition("=")[::2] for item in items)
+    sources.update({face: os.path.join(os.path.dirname(faces_list), face) for face in faces})
     contents = {}
     for name, path in sources.items():
         with open(path, "rb") as file:
             contents[name] = file.read()
     renamed = {name: name if name in NAMED else hashed_name(name, content)
                for name, content in contents.items()}
-    for name, write in (("index.html", page), ("manifest.webmanifest", manifest),
-                        ("_headers", headers)):
+    if "index.html" in contents:
+        contents["index.html"] = page(contents["index.html"].decode("utf-8"), renamed,
+                                      faces).encode("utf-8")
+    for name, write in (("manifest.webmanifest", manifest), ("_headers", headers)):
         if name in contents:
             contents[name] = write(contents[name].decode("utf-8"), renamed).encode("utf-8")
     if "sw.js" in contents:
@@ -136,10 +150,12 @@ def main(folder, items):
         with open(os.path.join(folder, renamed[name]), "wb") as file:
             file.write(content)
     with open(folder.rstrip("/") + ".json", "w", encoding="utf-8") as file:
-        json.dump({name: os.path.abspath(path) for name, path in sources.items()}, file, indent=2)
+        json.dump({"faces": os.path.abspath(faces_list),
+                   "files": {name: os.path.abspath(path) for name, path in sources.items()
+                             if name not in faces}}, file, indent=2)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit("usage: site.py FOLDER NAME=PATH...")
-    main(sys.argv[1], sys.argv[2:])
+    if len(sys.argv) < 5 or sys.argv[2] != "--faces":
+        sys.exit("usage: site.py FOLDER --faces FACES NAME=PATH...")
+    main(sys.argv[1], sys.argv[3], sys.argv[4:])

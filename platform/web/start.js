@@ -1,13 +1,15 @@
 // Starts the program, or says in one sentence, which the page holds, why it cannot start. The
-// element of this script names the program's script (data-program) and its WebAssembly
-// (data-wasm); the same program as JavaScript alone (data-fallback), which only a browser that
-// runs no WebAssembly asks for; the files that the program asks for by name, its faces and
-// pictures (data-files, {"name": "address"}); and the worker that keeps the page for offline play
-// (data-worker), which only a page served over http(s) has. The one-file copy of the page gives
-// them as data, and carries the program's script itself, after this one, and no fallback.
+// element of this script names the page's script (data-desktop), which draws what the program
+// asks for; the program's script (data-program) and its WebAssembly (data-wasm); the same program
+// as JavaScript alone (data-fallback), which only a browser that runs no WebAssembly asks for; the
+// files that the program asks for by name, its faces and pictures (data-files, {"name":
+// "address"}); and the worker that keeps the page for offline play (data-worker), which only a
+// page served over http(s) has. The one-file copy of the page gives them as data, and carries the
+// page's script and the program's itself, after this one, and no fallback.
 (function () {
   "use strict";
   var here = document.currentScript;
+  var desktopUrl = here.getAttribute("data-desktop");
   var programUrl = here.getAttribute("data-program");
   var fallbackUrl = here.getAttribute("data-fallback");
   var wasmUrl = here.getAttribute("data-wasm");
@@ -32,7 +34,7 @@
   // lets through the addresses that this element names and nothing else.
   var policy = window.trustedTypes && trustedTypes.createPolicy("fervolino", {
     createScriptURL: function (url) {
-      if (!url || [programUrl, fallbackUrl, workerUrl].indexOf(url) < 0)
+      if (!url || [desktopUrl, programUrl, fallbackUrl, workerUrl].indexOf(url) < 0)
         throw new TypeError("not a script of the page: " + url);
       return url;
     },
@@ -70,11 +72,17 @@
       return {};
     };
   }
-  if (programUrl) {
-    var program = document.createElement("script");
-    program.src = scriptUrl(runsWasm ? programUrl : fallbackUrl);
-    here.parentNode.insertBefore(program, here.nextSibling);
-  }
+  // The page's script, then the program's, which calls into it: run in that order, each once it
+  // has come.
+  var after = here;
+  [desktopUrl, programUrl && (runsWasm ? programUrl : fallbackUrl)].forEach(function (url) {
+    if (!url) return;
+    var script = document.createElement("script");
+    script.async = false;
+    script.src = scriptUrl(url);
+    after.parentNode.insertBefore(script, after.nextSibling);
+    after = script;
+  });
 
   // Where no worker can run, the page plays as it is, only not offline. The worker fetches the
   // whole folder when it installs, so it waits until the main window is up and the page has kept

@@ -1,10 +1,10 @@
 // Lists the faces that the page carries, then every text that the program shows in the page, one
 // JSON object a line, each with the face that it is drawn in: a shipped family and a weight for a
 // control's caption, as its description sets it, or else where the text is shown in the page's own
-// look ("title" for title bars, "menu", "box", and "error" for a run-time error's box), which
-// fervolino.css gives a face. The build keeps just these characters in each face (fonts.py), so
-// that a changed caption cannot lose a glyph.
-#include "texts.h"
+// look ("title" for title bars, "menu", "box"), which fervolino.css gives a face. The build keeps
+// just these characters in each face (fonts.py), so that a changed caption cannot lose a glyph. A
+// run-time error's box names whatever failed, so it is drawn in the system's own face, which has
+// every character: none of the page's carries its text.
 #include "boundary.h"
 #include "fonts.h"
 #include "forms/forms.h"
@@ -35,15 +35,6 @@ void shownIn(const forms::Font &font, std::string_view text)
                       .text("text", text));
 }
 
-std::string withoutAccessKey(std::string_view caption)
-{
-    std::string out;
-    for (const char c : caption)
-        if (c != '&')
-            out += c;
-    return out;
-}
-
 } // namespace
 
 int main()
@@ -57,13 +48,12 @@ int main()
     const forms::Program &program = fervolino::program;
     for (const forms::WindowDescription *window : program.windows) {
         shownIn("title", window->caption);
-        for (const forms::Control &control : window->controls) {
+        for (const forms::Control &control : window->controls)
             shownIn(forms::fontOf(control.font), control.caption);
-            if (!control.style.picture.empty())
-                shownIn("error", web::pictureNotLoaded(control.style.picture));
-        }
+        // A caption's access key mark is among its characters: the page draws it as a line
+        // under its key instead, and carries one glyph too many.
         for (const forms::MenuEntry &entry : window->menu) {
-            shownIn("menu", withoutAccessKey(entry.caption));
+            shownIn("menu", entry.caption);
             shownIn("menu", entry.shortcut);
         }
     }
@@ -71,6 +61,5 @@ int main()
     shownIn("title", program.identity.title);
     for (std::string_view prompt : fervolino::boxPrompts)
         shownIn("box", prompt);
-    shownIn("error", forms::errorHeading);
     return 0;
 }

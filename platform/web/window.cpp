@@ -54,7 +54,7 @@ std::string family(const forms::Font &font)
 }
 
 // A label's text laid out in lines by the runtime's rule, one line of text each, measured in the
-// label's own font. The page draws each line centred or not, and never wraps it again.
+// label's own font: how the page draws it, each line centred or not, never wrapped again.
 std::string wrapped(std::string_view text, int width, const std::string &font)
 {
     const auto measure = [&](std::string_view piece) {
@@ -89,16 +89,22 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     fervolino_build(record.data(), length(record));
     for (std::size_t i = 0; i < description.menu.size(); ++i) {
         const forms::MenuEntry &entry = description.menu[i];
+        const char letter = forms::controlLetter(entry.shortcut);
         const std::string menu = web::Record()
                                          .number("which", number)
                                          .number("index", int(i))
                                          .flag("title", entry.kind == forms::Menu::Title)
                                          .text("caption", entry.caption)
                                          .text("shortcut", entry.shortcut)
+                                         .text("letter", std::string_view(&letter, letter ? 1 : 0))
                                          .done();
         fervolino_menu(menu.data(), length(menu));
     }
-    for (std::size_t i : forms::stackingOrder(description)) {
+    // The runtime's order is that of the keyboard focus, which the page's follows the elements',
+    // and of drawing, top first.
+    const std::vector<std::size_t> order = forms::stackingOrder(description);
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        const std::size_t i = order[rank];
         const forms::Control &control = description.controls[i];
         const forms::Font font = forms::fontOf(control.font);
         const std::string face = family(font);
@@ -108,16 +114,17 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
         record.number("which", number)
                 .number("index", int(i))
                 .number("kind", int(control.kind))
-                .text("text", control.kind == forms::Kind::Label
-                                      ? wrapped(control.caption, width,
-                                                std::to_string(font.weight) + " "
-                                                        + std::to_string(size) + "px " + face)
-                                      : std::string(control.caption))
-                .number("left", forms::toPixels(control.left, dpi))
+                .text("text", control.caption);
+        if (control.kind == forms::Kind::Label)
+            record.text("lines", wrapped(control.caption, width,
+                                         std::to_string(font.weight) + " " + std::to_string(size)
+                                                 + "px " + face));
+        record.number("left", forms::toPixels(control.left, dpi))
                 .number("top", forms::toPixels(control.top, dpi))
                 .number("width", width)
                 .number("height", forms::toPixels(control.height, dpi))
                 .flag("visible", control.shown == forms::Shown::Visible)
+                .number("layer", int(order.size() - rank))
                 .text("family", face)
                 .number("size", size)
                 .number("weight", font.weight)

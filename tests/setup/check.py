@@ -147,7 +147,7 @@ def shell_commands(text):
     """The first word of each simple command of a shell script, past assignments; a here-document
     is another program's text."""
     found = set()
-    ending = None
+    kept, ending = [], None
     for line in text.splitlines():
         if ending is not None:
             ending = None if line.strip() == ending else ending
@@ -155,10 +155,12 @@ def shell_commands(text):
         heredoc = re.search(r"<<-?\s*['\"]?(\w+)", line)
         if heredoc:
             ending = heredoc.group(1)
-        line = re.sub(r"(^|\s)#.*", "", line)
-        # Quoted text is data, but a command substitution inside it is run; an expansion is no
-        # command's name.
-        line = re.sub(r"'[^']*'", "''", line)
+        kept.append(line)
+    # A comment is no command, nor is quoted text, even over several lines.
+    text = re.sub(r"(^|\s)#[^\n]*", r"\1", "\n".join(kept))
+    text = re.sub(r"'[^']*'", "''", text)
+    for line in text.splitlines():
+        # A command substitution inside double quotes is run; an expansion is no command's name.
         line = re.sub(r"\$\{[^}]*\}|\$\w+|\$[@#?*$!]", "\x00", line)
         # A pattern of a case.
         line = re.sub(r"^\s*\(?[\w*|.-]+\)(?!\))", "", line)

@@ -11,7 +11,7 @@ import { fileURLToPath } from "node:url";
 import { serve } from "../../platform/web/serve.mjs";
 import { engineName, launch, until } from "./engines/index.mjs";
 import {
-  ABOUT, MAIN, REWARD, buttonsShowing, clickCell, clickText, exitByMenu, noProblems,
+  ABOUT, MAIN, REWARD, TITLE, buttonsShowing, clickCell, clickText, exitByMenu, noProblems,
   playChase, setUp, site, siteFile, started, tearDown, titled, waitForBox, waitForMain,
   waitForNoBox, world,
 } from "./harness.mjs";
@@ -34,7 +34,7 @@ test("the link previews itself: description, Open Graph and a 1200 x 630 picture
   const tags = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll("meta[name], meta[property]")]
     .map((meta) => [meta.getAttribute("name") || meta.getAttribute("property"), meta.content])));
   assert.match(tags.description, /^Clique no botão Ver Foto .{40,130}$/);
-  assert.equal(tags["og:title"], "Fervolino");
+  assert.equal(tags["og:title"], TITLE);
   assert.ok(tags["og:description"].length > 20);
   assert.equal(tags["og:type"], "website");
   assert.equal(tags["og:locale"], "pt_BR");
@@ -54,7 +54,7 @@ test("the link previews itself: description, Open Graph and a 1200 x 630 picture
 
 test("installable: a manifest with the program's name, colours and icons, and no installability error", limit, async (t) => {
   const manifest = await (await fetch(new URL("manifest.webmanifest", world.server.url))).json();
-  assert.equal(manifest.name, "Fervolino");
+  assert.equal(manifest.name, TITLE);
   assert.ok(manifest.short_name && manifest.short_name.length <= 12);
   assert.equal(manifest.lang, "pt-BR");
   assert.ok(manifest.description.length > 20);
@@ -150,19 +150,21 @@ for (const offline of offlines) {
 // and a start script of its own and pictures that differ: every file that differs has a new name,
 // and the host that is given it no longer has the old ones.
 function secondBuild() {
-  const recipe = JSON.parse(readFileSync(`${site}.json`, "utf8"));
+  const made = JSON.parse(readFileSync(`${site}.json`, "utf8"));
+  const recipe = made.files;
   const work = mkdtempSync(path.join(os.tmpdir(), "fervolino-build-2-"));
   const change = (name, how) => {
     const file = path.join(work, name);
     writeFileSync(file, how(readFileSync(recipe[name])));
     recipe[name] = file;
   };
-  change("index.html", (page) => page.toString().replace("<title>Fervolino</title>", "<title>Fervolino 2</title>"));
+  change("index.html", (page) => page.toString().replace(`<title>${TITLE}</title>`, `<title>${TITLE} 2</title>`));
   change("start.js", (script) => script + 'document.documentElement.setAttribute("data-build", "2");\n');
   // A byte after a picture's end, which decoders pass over.
-  for (const picture of ["reward.jpg", "about.gif"]) change(picture, (bytes) => Buffer.concat([bytes, Buffer.from([0])]));
+  for (const picture of Object.keys(recipe).filter((name) => /\.(jpg|gif)$/.test(name)))
+    change(picture, (bytes) => Buffer.concat([bytes, Buffer.from([0])]));
   const folder = path.join(work, "site");
-  execFileSync("python3", [path.join(web, "site.py"), folder,
+  execFileSync("python3", [path.join(web, "site.py"), folder, "--faces", made.faces,
     ...Object.entries(recipe).map(([name, file]) => `${name}=${file}`)]);
   return { folder, remove: () => rmSync(work, { recursive: true, force: true }) };
 }
@@ -199,7 +201,7 @@ test("a new build replaces the old one: new files once reloaded, the old cache g
       await page.reload();
       await waitForMain(page);
       assert.deepEqual(await page.evaluate(() => [document.title, document.documentElement.getAttribute("data-build")]),
-        ["Fervolino 2", "2"], "the page runs the old build's files");
+        [`${TITLE} 2`, "2"], "the page runs the old build's files");
       await waitForCaches(page, (names) => names.length === 1 && names[0] === newCache);
       await noProblems(page);
       await page.close();

@@ -104,7 +104,7 @@ class Page:
     def text(node):
         try:
             text = node.queryText()
-            return text.getText(0, text.characterCount).replace(OBJECT, "").strip()
+            return text.getText(0, text.characterCount).replace(OBJECT, "")
         except NotImplementedError:
             return ""
 

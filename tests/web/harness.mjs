@@ -9,9 +9,11 @@ import { serve } from "../../platform/web/serve.mjs";
 import { engineName, launch } from "./engines/index.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-export const layout = JSON.parse(readFileSync(path.join(here, "..", "e2e", "chase.json")));
-// The lines that every build breaks the headline and the About credit into.
-export const expectedLines = JSON.parse(readFileSync(path.join(here, "..", "fixtures", "lines.json")));
+const fixtures = path.join(here, "..", "fixtures");
+// The main window as the user sees it at 96 dpi, and the chase; and what the program shows, which
+// every build's tests are held to.
+export const layout = JSON.parse(readFileSync(path.join(fixtures, "chase.json")));
+export const texts = JSON.parse(readFileSync(path.join(fixtures, "texts.json")));
 export const site = path.resolve(process.env.FERVOLINO_SITE || path.join(here, "..", "..", "build", "web", "site"));
 export const limit = { timeout: 60000 };
 
@@ -25,9 +27,34 @@ export function siteFile(name, folder = site) {
   return found[0];
 }
 
-export const MAIN = "Fervolino 1.0";
-export const REWARD = "Obrigado por perder tempo com isso.";
-export const ABOUT = "Sobre";
+// The texts of the window that the program shows at start, or that a control or menu item shows.
+export function shownBy(what) {
+  return texts.windows.find((win) => win.shownBy === what);
+}
+
+// A caption as it shows, without the mark of its access key.
+export function plain(caption) {
+  return caption.replace("&", "");
+}
+
+// A menu item of the main window by its name, with the caption of its menu (`menu`) and its own as
+// it shows (`label`).
+export function menuItem(name) {
+  for (const menu of mainTexts.menu)
+    for (const item of menu.items)
+      if (item.name === name) return { ...item, menu: menu.caption, label: plain(item.caption) };
+  throw new Error(`no menu item ${name}`);
+}
+
+export const TITLE = texts.title;
+export const mainTexts = shownBy("start");
+export const rewardTexts = shownBy(layout.walk[layout.walk.length - 1][0]);
+export const aboutTexts = shownBy("SobreItem");
+export const MAIN = mainTexts.caption;
+export const REWARD = rewardTexts.caption;
+export const ABOUT = aboutTexts.caption;
+// The page's own texts.
+export const said = texts.page;
 
 // The server, the engine and the policy's violation reports of one test file.
 export const world = { server: null, engine: null, reports: [] };
@@ -141,9 +168,9 @@ export function outOfView(page) {
 
 // The cells (column, row) in which a photo button shows.
 export function buttonsShowing(page) {
-  return page.evaluate((layout) => {
+  return page.evaluate((layout, title) => {
     const win = [...document.querySelectorAll("#desktop > .window")]
-      .find((w) => w.querySelector(".caption").textContent === "Fervolino 1.0");
+      .find((w) => w.querySelector(".caption").textContent === title);
     if (!win) return [];
     const client = win.querySelector(".client").getBoundingClientRect();
     const scale = client.width / win.querySelector(".client").offsetWidth;
@@ -155,7 +182,7 @@ export function buttonsShowing(page) {
         const row = layout.rows.indexOf(Math.round((box.top - client.top) / scale)) + 1;
         return [column, row];
       });
-  }, layout);
+  }, layout, MAIN);
 }
 
 // The middle of a cell of the main window's grid, on the viewport.
@@ -233,7 +260,7 @@ export function labelLines(page, title) {
     const label = win.querySelector(".label");
     const box = label.getBoundingClientRect();
     const centre = box.left + box.width / 2;
-    const text = label.firstChild;
+    const text = label.querySelector(".lines").firstChild;
     const lines = new Map();
     // Each visible character's box, gathered by line; blanks are not drawn and count for nothing.
     for (let i = 0; i < text.length; i++) {
@@ -250,7 +277,7 @@ export function labelLines(page, title) {
       lines.set(line, { left: Math.min(seen.left, at.left), right: Math.max(seen.right, at.right),
         bottom: Math.max(seen.bottom, at.bottom) });
     }
-    return { text: label.textContent, height: box.height, top: box.top, lines: [...lines.values()].map((line) => ({
+    return { text: text.data, height: box.height, top: box.top, lines: [...lines.values()].map((line) => ({
       offCentre: (line.left + line.right) / 2 - centre, bottom: line.bottom - box.top })) };
   }, title);
 }
@@ -272,7 +299,7 @@ export async function playChase(page, { bySpace = false } = {}) {
   for (const [number, [name, column, row]] of layout.walk.entries()) {
     assert.deepEqual(await buttonsShowing(page), [[column, row]],
       `before press ${number + 1}, ${name} alone in (${column}, ${row})`);
-    assert.deepEqual(await focused(page), { window: MAIN, control: number === 0 ? "Ver Foto" : "Ver foto" },
+    assert.deepEqual(await focused(page), { window: MAIN, control: mainTexts.buttons[name] },
       `before press ${number + 1}, the focus is not on ${name}`);
     assert.equal(await titled(page, REWARD), 0, `a reward window before press ${number + 1}`);
     if (bySpace) await page.press("Space");
@@ -285,11 +312,11 @@ export async function playChase(page, { bySpace = false } = {}) {
 
 // Exit from the File menu by keyboard, its box answered: the page says that the program ended.
 export async function exitByMenu(page) {
+  const exit = menuItem("ExitItem");
   await page.press("F10");
   await page.press("ArrowDown");
-  await page.press("x");
-  assert.deepEqual(await waitForBox(page),
-    { title: "Fervolino", text: "Obrigado por perder tempo com isso.", focused: "OK" });
+  await page.press(exit.caption[exit.caption.indexOf("&") + 1]);
+  assert.deepEqual(await waitForBox(page), { title: TITLE, text: exit.box, focused: said.ok });
   await page.press("Enter");
   await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
   assert.equal(await ended(page), true);

@@ -5,10 +5,10 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  ABOUT, MAIN, REWARD, buttonsShowing, cellAt, clickCell, clickText, clientOf, closeWindow,
-  ended, exitByMenu, expectedLines, focused, frameBox, frameOf, frameState, labelLines, layout, limit, middleOf, noProblems,
-  outOfView, playChase, setUp, site, siteFile, started, tearDown, titled, waitForBox, waitForMain,
-  waitForNoBox, windows, world,
+  ABOUT, MAIN, REWARD, TITLE, aboutTexts, buttonsShowing, cellAt, clickCell, clickText, clientOf,
+  closeWindow, ended, exitByMenu, focused, frameBox, frameOf, frameState, labelLines, layout, limit,
+  mainTexts, menuItem, middleOf, noProblems, outOfView, plain, playChase, said, setUp, site,
+  siteFile, started, tearDown, texts, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
 } from "./harness.mjs";
 import { engineName, launch } from "./engines/index.mjs";
 import { execFileSync } from "node:child_process";
@@ -23,14 +23,22 @@ import { until } from "./engines/index.mjs";
 before(setUp);
 after(tearDown);
 
+// The photo buttons' captions: the first's, and the last's.
+const first = mainTexts.buttons[layout.walk[0][0]];
+const last = mainTexts.buttons[layout.walk[layout.walk.length - 1][0]];
+// The second button that shows, and its caption.
+const second = mainTexts.buttons[layout.walk[1][0]];
+// The program that the tests make fail, and what it says.
+const probeTexts = texts.runtime.probe;
+
 test("the chase, click by click, to one reward window, and a fresh one after it closed", limit, async () => {
   const page = await started();
-  assert.equal(await page.evaluate(() => document.title), "Fervolino");
+  assert.equal(await page.evaluate(() => document.title), TITLE);
   const client = await clientOf(page);
   assert.deepEqual([client.width, client.height], layout.client, "the client area");
   const headline = await labelLines(page, MAIN);
   assert.equal(headline.lines.length, 2, "the headline is not in two lines");
-  assert.deepEqual(headline.text.split("\n"), expectedLines["Form1.Label1"], "the headline's lines");
+  assert.deepEqual(headline.text.split("\n"), mainTexts.labels.Label1.lines, "the headline's lines");
   assert.ok(headline.lines.every((line) => line.bottom <= headline.height), "the headline is cut off");
   assert.equal(headline.height, 57);
 
@@ -73,25 +81,27 @@ test("Space alone plays the whole chase: the focus follows every press, and come
   assert.equal(await titled(page, REWARD), 1);
   // About takes the focus too; closed, it gives the focus back to the main window's button.
   await clickText(page, "#desktop .window .caption", MAIN);
-  assert.deepEqual(await focused(page), { window: MAIN, control: "Ver foto" });
+  assert.deepEqual(await focused(page), { window: MAIN, control: last });
   await page.press("Control+s");
   assert.deepEqual(await focused(page), { window: ABOUT, control: "" }, "the About window did not take the focus");
   await closeWindow(page, ABOUT);
   assert.deepEqual((await windows(page))[0], MAIN);
-  assert.deepEqual(await focused(page), { window: MAIN, control: "Ver foto" });
+  assert.deepEqual(await focused(page), { window: MAIN, control: last });
   await noProblems(page);
   await page.close();
 });
 
 test("the menu by mouse and by keyboard, its boxes, their modality, About once", limit, async () => {
   const page = await started();
-  // By mouse: Ajuda, then Help.
-  await clickText(page, ".menutitle", "Ajuda");
+  // By mouse: the menu of Help, then Help.
+  const help = menuItem("HelpItem");
+  await clickText(page, ".menutitle", help.menu);
   const shortcuts = await page.evaluate(() =>
     [...document.querySelectorAll(".menu:not([hidden]) .menuitem")].map((i) => i.textContent));
-  assert.deepEqual(shortcuts, ["HelpCtrl+H", "SobreCtrl+S"], "the menu shows its shortcuts");
-  await clickText(page, ".menu:not([hidden]) .menuitem", "Help");
-  assert.deepEqual(await waitForBox(page), { title: "Fervolino", text: "Clique nos botões ANTA!", focused: "OK" });
+  assert.deepEqual(shortcuts, mainTexts.menu.find((menu) => menu.caption === help.menu).items
+    .map((item) => plain(item.caption) + item.shortcut), "the menu shows its shortcuts");
+  await clickText(page, ".menu:not([hidden]) .menuitem", help.label);
+  assert.deepEqual(await waitForBox(page), { title: TITLE, text: help.box, focused: said.ok });
   // Clicks and keys behind the box change nothing; the handler waits.
   await clickCell(page, 1, 1);
   await page.press("Control+s");
@@ -100,7 +110,7 @@ test("the menu by mouse and by keyboard, its boxes, their modality, About once",
   assert.equal(await page.evaluate(() => document.querySelectorAll("[role=alertdialog]").length), 1);
   await page.press("Enter");
   await waitForNoBox(page);
-  assert.equal(await page.evaluate(() => document.activeElement.textContent), "Ver Foto",
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), mainTexts.buttons.c1,
     "the focus did not come back from the box");
 
   // By keyboard: F10, Right, Down, then the access key of Sobre; and Ctrl+S again: one window.
@@ -116,7 +126,7 @@ test("the menu by mouse and by keyboard, its boxes, their modality, About once",
   assert.equal((await windows(page))[0], ABOUT, "About did not come to the front");
   const credits = await labelLines(page, ABOUT);
   assert.equal(credits.lines.length, 3, "the credit text is not in three lines");
-  assert.deepEqual(credits.text.split("\n"), expectedLines["Form3.Label1"], "the credit's lines");
+  assert.deepEqual(credits.text.split("\n"), aboutTexts.labels.Label1.lines, "the credit's lines");
   for (const line of credits.lines) assert.ok(Math.abs(line.offCentre) <= 2, `a credit line ${line.offCentre} px off centre`);
 
   // Ctrl+H on the main window, dismissed by Esc.
@@ -159,7 +169,7 @@ test("the lifecycle: the last window closed ends the program; Exit's box, then E
   await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
   assert.equal(await ended(page), true);
   // The link starts the program afresh.
-  await clickText(page, "#ended a", "Começar");
+  await clickText(page, "#ended a", said.again);
   await waitForMain(page);
   assert.deepEqual(await buttonsShowing(page), [[1, 1]]);
   await noProblems(page);
@@ -179,15 +189,16 @@ test("what a screen reader gets: dialogs, buttons by caption, no hidden buttons,
     let nodes = await tree();
     assert.ok(nodes.some((n) => n.role === "dialog" && n.name === MAIN), "no dialog for the main window");
     // The frame's boxes by their names, and the taskbar with its window's button pressed.
-    for (const name of ["Menu do sistema", "Minimizar", "Maximizar", "Fechar"])
+    for (const name of ["system", "minimize", "maximize", "close"].map((box) => said.frame[box]))
       assert.ok(nodes.some((n) => n.role === "button" && n.name === name), `no button ${name}`);
-    assert.ok(nodes.some((n) => n.role === "toolbar" && n.name === "Barra de tarefas"), "no taskbar");
+    assert.ok(nodes.some((n) => n.role === "toolbar" && n.name === said.frame.taskbar), "no taskbar");
     assert.ok(nodes.some((n) => n.role === "button" && n.name === MAIN && n.pressed === "true"),
       "the main window's button on the taskbar is not pressed");
     const photoButtons = nodes.filter((n) => n.role === "button" && /^Ver [Ff]oto$/.test(n.name));
-    assert.deepEqual(photoButtons.map((n) => n.name), ["Ver Foto"], "hidden buttons are in the tree");
+    assert.deepEqual(photoButtons.map((n) => n.name), [mainTexts.buttons.c1], "hidden buttons are in the tree");
     assert.ok(nodes.some((n) => n.role === "menubar"));
-    assert.ok(nodes.some((n) => n.name.startsWith("Clique no botão abaixo")), "no headline");
+    // A label is read by its caption, whatever lines it is drawn in.
+    assert.ok(nodes.some((n) => n.role === "StaticText" && n.name === mainTexts.labels.Label1.caption), "no headline");
 
     await clickCell(page, 1, 1);
     nodes = await tree();
@@ -195,13 +206,13 @@ test("what a screen reader gets: dialogs, buttons by caption, no hidden buttons,
     await page.press("Control+s");
     nodes = await tree();
     assert.ok(nodes.some((n) => n.role === "dialog" && n.name === ABOUT));
-    assert.ok(nodes.some((n) => n.role === "image" && n.name.startsWith("Chuva na janela")), "the About picture is not described");
+    assert.ok(nodes.some((n) => n.role === "image" && n.name === aboutTexts.pictures.Image1), "the About picture is not described");
 
     await clickCell(page, 3, 5); // to the main window, whose shortcut Ctrl+H is
     await page.press("Control+h");
     await waitForBox(page);
     nodes = await tree();
-    assert.ok(nodes.some((n) => n.role === "alertdialog" && n.name === "Fervolino"), "the box is no alert dialog");
+    assert.ok(nodes.some((n) => n.role === "alertdialog" && n.name === TITLE), "the box is no alert dialog");
     assert.equal(await page.evaluate(() => document.activeElement.closest("[role=alertdialog]") !== null), true,
       "the box did not take the focus");
     await page.press("Enter");
@@ -270,20 +281,21 @@ for (const screen of screens) {
       // been closed by its close box (on a small screen it opens over the main window).
       await press(await middleOf(page, ".window.active .close"));
       assert.equal(await titled(page, REWARD), 0, "the reward window did not close");
-      await press(await middleOf(page, ".menutitle", "Ajuda"));
-      assert.deepEqual(await outOfView(page), [], "with the Ajuda menu open");
-      await press(await middleOf(page, ".menuitem", "Sobre"));
+      const [sobre, help] = [menuItem("SobreItem"), menuItem("HelpItem")];
+      await press(await middleOf(page, ".menutitle", sobre.menu));
+      assert.deepEqual(await outOfView(page), [], "with a menu open");
+      await press(await middleOf(page, ".menuitem", sobre.label));
       assert.equal(await titled(page, ABOUT), 1);
       assert.deepEqual(await outOfView(page), [], "with the About window open");
       await press(await middleOf(page, ".window.active .close"));
-      await press(await middleOf(page, ".menutitle", "Ajuda"));
-      await press(await middleOf(page, ".menuitem", "Help"));
+      await press(await middleOf(page, ".menutitle", help.menu));
+      await press(await middleOf(page, ".menuitem", help.label));
       await waitForBox(page);
       assert.deepEqual(await outOfView(page), [], "with Help's box up");
       // One active window: the box's title bar alone shows as active.
       assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll(".titlebar")]
         .filter((bar) => getComputedStyle(bar).backgroundColor === "rgb(43, 87, 151)")
-        .map((bar) => bar.textContent)), ["Fervolino"], "title bars shown as active with the box up");
+        .map((bar) => bar.textContent)), [TITLE], "title bars shown as active with the box up");
       if (touch) {
         // Every box of every title bar, and every button of the taskbar, is a finger's target, of
         // 24 CSS pixels at least each way.
@@ -294,7 +306,7 @@ for (const screen of screens) {
           .map(([name, box]) => `${name} ${box.width.toFixed(1)} x ${box.height.toFixed(1)}`));
         assert.deepEqual(small, [], "targets smaller than a finger's");
       }
-      await press(await middleOf(page, ".box .ok", "OK"));
+      await press(await middleOf(page, ".box .ok", said.ok));
       await waitForNoBox(page);
       await noProblems(page);
       await page.close();
@@ -355,7 +367,7 @@ for (const passing of passings) {
       const page = await started();
       await toOffer(page, from);
       assert.equal(await page.evaluate((from) => document.querySelector(`${from} .pass-on`).textContent, from),
-        "Passar adiante");
+        said.passOn);
       assert.deepEqual(await outOfView(page), []);
       await noProblems(page);
       await page.close();
@@ -363,7 +375,7 @@ for (const passing of passings) {
     }
     const page = await started({ ...passing.screen, preload: passing.preload });
     await toOffer(page, from);
-    const at = await middleOf(page, `${from} .pass-on`, "Passar adiante");
+    const at = await middleOf(page, `${from} .pass-on`, said.passOn);
     await (passing.screen.touch ? page.tap(...at) : page.click(...at));
     await page.waitFor((from) => window.__passed || document.querySelector(`${from} .address`), { timeout: 5000 }, from);
     const outcome = await page.evaluate((from) => {
@@ -377,11 +389,11 @@ for (const passing of passings) {
     }, from);
     const url = world.server.url;
     if (passing.expect === "shared") {
-      assert.deepEqual(outcome.passed, { shared: { title: "Fervolino", url,
+      assert.deepEqual(outcome.passed, { shared: { title: TITLE, url,
         text: await page.evaluate(() => document.querySelector('meta[name="description"]').content) } });
     } else if (passing.expect === "copied") {
       assert.deepEqual(outcome.passed, { copied: url });
-      assert.ok(outcome.said.endsWith("Endereço copiado."), outcome.said);
+      assert.ok(outcome.said.endsWith(said.copied), outcome.said);
     } else {
       assert.equal(outcome.passed, null);
       assert.deepEqual(outcome.address, { value: url, selected: true });
@@ -458,7 +470,7 @@ for (const framing of framings) {
       await press(await box(ABOUT, "minimize"));
       assert.deepEqual(await states(), { [MAIN]: "normal, active", [ABOUT]: "minimised" });
       assert.deepEqual((await frameState(page)).tasks, [`${MAIN} (pressed)`, ABOUT]);
-      assert.deepEqual(await focused(page), { window: MAIN, control: "Ver foto" });
+      assert.deepEqual(await focused(page), { window: MAIN, control: second });
       // The active window's button minimises it; with no window left, none is active.
       await press(await task(MAIN));
       assert.deepEqual(await states(), { [MAIN]: "minimised", [ABOUT]: "minimised" });
@@ -468,7 +480,7 @@ for (const framing of framings) {
       assert.deepEqual(await states(), { [ABOUT]: "normal, active", [MAIN]: "minimised" });
       await press(await task(MAIN));
       assert.deepEqual(await states(), { [MAIN]: "normal, active", [ABOUT]: "normal" });
-      assert.deepEqual(await focused(page), { window: MAIN, control: "Ver foto" });
+      assert.deepEqual(await focused(page), { window: MAIN, control: second });
       assert.deepEqual(await outOfView(page), []);
       // A minimised window that the program shows again comes back in front: About, by Ctrl+S.
       await press(await box(ABOUT, "minimize"));
@@ -482,11 +494,11 @@ for (const framing of framings) {
       const maximised = await frameState(page);
       assert.deepEqual(maximised.windows[0].frame, maximised.room, "the maximised window does not fill the desktop");
       assert.equal(maximised.room.bottom, maximised.taskbar.top, "the desktop does not end at the taskbar");
-      assert.equal(maximised.windows[0].maximize, "Restaurar");
+      assert.equal(maximised.windows[0].maximize, said.frame.restore);
       assert.deepEqual(await buttonsShowing(page), [[3, 5]], "the photo button moved in the maximised window");
       await press(await box(MAIN, "maximize"));
       assert.deepEqual((await frameState(page)).windows[0].frame, normal, "restored, the window is not where it was");
-      assert.equal((await frameState(page)).windows[0].maximize, "Maximizar");
+      assert.equal((await frameState(page)).windows[0].maximize, said.frame.maximize);
 
       // A double press on the title bar maximises, and another restores.
       const bar = async () => {
@@ -510,7 +522,7 @@ for (const framing of framings) {
       await page.press("Control+h");
       await waitForBox(page);
       assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("[role=alertdialog] .titlebar button")]
-        .map((button) => button.getAttribute("aria-label"))), ["Fechar"]);
+        .map((button) => button.getAttribute("aria-label"))), [said.frame.close]);
       await page.press("Enter");
       await waitForNoBox(page);
       // The program ends with a window minimised, and the page says so.
@@ -532,22 +544,33 @@ test("the system menu from Alt+Space and from the icon: each entry greyed where 
     });
     const main = async () => (await frameState(page)).windows.find((w) => w.title === MAIN);
 
-    await page.press("Alt+Space");
-    assert.deepEqual(await menu(), { focused: "Mover",
-      entries: ["Restaurar (greyed)", "Mover", "Tamanho", "Minimizar", "Maximizar", "Fechar"] });
-    await page.press("x");
+    // The entries, as they show, and their access keys.
+    const [restore, move, size, minimise, maximise, close] = said.systemMenu.map(plain);
+    const key = (entry) => said.systemMenu.find((caption) => plain(caption) === entry)
+      .split("&")[1][0].toLowerCase();
+    // Alt let go before Space, as fingers often do: the system menu opens, and the menu bar, which
+    // Alt alone goes into, does not take the keyboard from it.
+    await page.keyDown("Alt");
+    await page.keyDown("Space");
+    await page.keyUp("Alt");
+    await page.keyUp("Space");
+    assert.deepEqual(await menu(), { focused: move,
+      entries: [`${restore} (greyed)`, move, size, minimise, maximise, close] });
+    assert.equal(await page.evaluate(() => document.querySelector(".menutitle.selected, .menutitle.open")), null,
+      "the menu bar took the keyboard too");
+    await page.press(key(maximise));
     assert.equal((await main()).maximized, true, "Maximizar by its access key");
     await page.press("Alt+Space");
-    assert.deepEqual(await menu(), { focused: "Restaurar",
-      entries: ["Restaurar", "Mover (greyed)", "Tamanho (greyed)", "Minimizar", "Maximizar (greyed)", "Fechar"] });
+    assert.deepEqual(await menu(), { focused: restore,
+      entries: [restore, `${move} (greyed)`, `${size} (greyed)`, minimise, `${maximise} (greyed)`, close] });
     await page.press("Enter");
     assert.equal((await main()).maximized, false, "Restaurar by Enter");
-    assert.deepEqual(await focused(page), { window: MAIN, control: "Ver Foto" }, "the focus did not come back");
+    assert.deepEqual(await focused(page), { window: MAIN, control: first }, "the focus did not come back");
 
     // Moved by the arrows and kept by Enter; sized, and taken back by Esc.
     const before = (await main()).frame;
     await page.press("Alt+Space");
-    await page.press("m");
+    await page.press(key(move));
     for (const key of ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowDown"]) await page.press(key);
     await page.press("Enter");
     const moved = (await main()).frame;
@@ -564,23 +587,23 @@ test("the system menu from Alt+Space and from the icon: each entry greyed where 
     await page.press("Alt+Space");
     await page.press("Escape");
     assert.equal(await menu(), null);
-    assert.deepEqual(await focused(page), { window: MAIN, control: "Ver Foto" });
+    assert.deepEqual(await focused(page), { window: MAIN, control: first });
 
     // Minimizar leaves the keyboard on the window's button on the taskbar, and Enter there brings
     // it back with its focus.
     await page.press("Alt+Space");
-    await page.press("n");
+    await page.press(key(minimise));
     assert.equal((await main()).minimized, true);
     assert.equal(await page.evaluate(() => document.activeElement.textContent), MAIN);
     await page.press("Enter");
-    assert.deepEqual(await focused(page), { window: MAIN, control: "Ver Foto" });
+    assert.deepEqual(await focused(page), { window: MAIN, control: first });
 
     // From the icon, by mouse; and Fechar closes the window as its close box does.
     await page.press("Control+s");
     await clickText(page, "#desktop .window.active .caption", ABOUT);
     await page.click(...(await frameBox(page, ABOUT, "system")));
     assert.equal((await menu()).entries.length, 6, "the icon did not open the system menu");
-    await clickText(page, ".system-menu:not([hidden]) .menuitem", "Fechar");
+    await clickText(page, ".system-menu:not([hidden]) .menuitem", close);
     assert.deepEqual(await windows(page), [MAIN]);
     await noProblems(page);
     await page.close();
@@ -619,7 +642,7 @@ for (const without of withoutWasm) {
       // The program that runs is the JavaScript one, whose own stand-in for WebAssembly's
       // interface is all that the page has of it.
       assert.deepEqual(await page.evaluate(() => [...document.scripts].map((script) => script.src.split("/").pop())),
-        [siteFile("start.js"), siteFile("fervolino-fallback.js")]);
+        [siteFile("start.js"), siteFile("desktop.js"), siteFile("fervolino-fallback.js")]);
       await playChase(page);
       await page.waitFor((title) => {
         const win = [...document.querySelectorAll("#desktop > .window")]
@@ -654,7 +677,7 @@ test("an ordinary visit asks for no JavaScript program; the one-file page, witho
     const alone = await world.engine.open(pathToFileURL(single).href, { preload: () => { delete window.WebAssembly; } });
     await alone.waitFor(() => !document.getElementById("notice").hidden, { timeout: 10000 });
     assert.equal(await alone.evaluate(() => document.getElementById("notice").textContent),
-      "O Fervolino precisa de WebAssembly, que este navegador não tem.");
+      said.noWebAssembly);
     assert.equal(await alone.evaluate(() => document.querySelectorAll("#desktop > .window").length), 0);
     await alone.close();
   });
@@ -726,13 +749,13 @@ test("a picture that the host lost: one sentence when its window opens, and the 
   try {
     const page = await started({}, broken.url);
     for (const [, column, row] of layout.walk) await clickCell(page, column, row);
-    const sentence = "A imagem reward.jpg não pôde ser carregada: verifique a conexão e comece de novo.";
+    const sentence = texts.runtime.pictureLost.replace("{picture}", "reward.jpg");
     assert.deepEqual(await waitForBox(page),
-      { title: "Fervolino", text: `Erro em tempo de execução:\n${sentence}`, focused: "OK" });
+      { title: TITLE, text: `${texts.runtime.error}\n${sentence}`, focused: said.ok });
     await page.press("Enter");
     await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
     assert.equal(await page.evaluate(() => document.getElementById("ended").textContent),
-      "O Fervolino parou por causa de um erro. Começar de novo Passar adiante");
+      `${said.failed} ${said.again} ${said.passOn}`);
     // The program's line; besides it, only the browser's own word of the file it did not get.
     const problems = await page.problems();
     assert.ok(problems.includes(`console: fervolino: run-time error: ${sentence}`), problems.join("\n"));
@@ -785,7 +808,7 @@ test("every character of every text that the page shows is in the face that it i
 
   const page = await started();
   check(await page.evaluate(textsShown), "the main window");
-  for (const title of ["File", "Ajuda"]) {
+  for (const title of mainTexts.menu.map((menu) => menu.caption)) {
     await clickText(page, ".menutitle", title);
     check(await page.evaluate(textsShown), `the menu ${title}`);
     await page.press("Escape");
@@ -809,13 +832,15 @@ test("every character of every text that the page shows is in the face that it i
   try {
     const failing = await world.engine.open(probe.url);
     await failing.waitFor(() => document.fonts.status === "loaded" && document.querySelector(".control.button") !== null);
-    await clickText(failing, ".control.button", "Esconder");
+    await clickText(failing, ".control.button", probeTexts.button);
     await waitForBox(failing);
     // The box's text is the system's face's, which has every character; the probe's own window
     // and button are not the program's.
     const shown = await failing.evaluate(textsShown);
-    assert.ok(shown.some((t) => t.text.startsWith("Erroemtempo") && t.family === "sans-serif"), "the error's face");
-    check(shown.filter((t) => !["Sonda", "Esconder"].includes(t.text) && t.family !== "sans-serif"), "a run-time error's box");
+    assert.ok(shown.some((t) => t.text === texts.runtime.error.replace(/\s/g, "") + probeTexts.error.replace(/\s/g, "")
+      && t.family === "sans-serif"), "the error's face");
+    check(shown.filter((t) => ![probeTexts.caption, probeTexts.button].includes(t.text) && t.family !== "sans-serif"),
+      "a run-time error's box");
     await failing.press("Enter");
     await failing.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
     check(await failing.evaluate(textsShown), "the page after a run-time error");
@@ -830,19 +855,19 @@ test("a run-time error: one line in the console, a box, then a page that says th
   const probe = await serve(process.env.FERVOLINO_PROBE || path.join(site, "..", "probe"), { reports: world.reports });
   try {
     const page = await world.engine.open(probe.url);
-    await page.waitFor(() => [...document.querySelectorAll(".window .caption")].some((c) => c.textContent === "Sonda")
-      && document.fonts.status === "loaded");
+    await page.waitFor((caption) => [...document.querySelectorAll(".window .caption")].some((c) => c.textContent === caption)
+      && document.fonts.status === "loaded", {}, probeTexts.caption);
     // Its one button hides a control that its window does not have.
-    await clickText(page, ".control.button", "Esconder");
-    assert.deepEqual(await waitForBox(page), { title: "Fervolino",
-      text: "Erro em tempo de execução:\nwindow Form1 has no control c11", focused: "OK" });
+    await clickText(page, ".control.button", probeTexts.button);
+    assert.deepEqual(await waitForBox(page), { title: TITLE,
+      text: `${texts.runtime.error}\n${probeTexts.error}`, focused: said.ok });
     assert.equal(await ended(page), false, "the page ended before the box was dismissed");
     await page.press("Enter");
     await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
     assert.equal(await ended(page), true);
     assert.deepEqual(await page.evaluate(() => [document.title, document.getElementById("ended").innerText]),
-      ["Fervolino (erro)", "O Fervolino parou por causa de um erro. Começar de novo Passar adiante"]);
-    assert.deepEqual(await page.problems(), ["console: fervolino: run-time error: window Form1 has no control c11"]);
+      [`${TITLE} ${said.failedTitle}`, `${said.failed} ${said.again} ${said.passOn}`]);
+    assert.deepEqual(await page.problems(), [`console: fervolino: run-time error: ${probeTexts.error}`]);
     assert.deepEqual(world.reports, []);
     await page.close();
   } finally {
@@ -861,7 +886,7 @@ test("the page as one file plays from file://, alone in a folder, with no server
     assert.equal(await titled(page, REWARD), 1);
     await clickText(page, "#desktop .window .caption", MAIN);
     await page.press("Control+h");
-    assert.equal((await waitForBox(page)).text, "Clique nos botões ANTA!");
+    assert.equal((await waitForBox(page)).text, menuItem("HelpItem").box);
     await page.press("Escape");
     await waitForNoBox(page);
     await exitByMenu(page);

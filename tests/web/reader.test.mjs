@@ -11,7 +11,8 @@ import { serve } from "../../platform/web/serve.mjs";
 import { until } from "./engines/index.mjs";
 import { startReader, startSession } from "./bus.mjs";
 import {
-  ABOUT, MAIN, REWARD, buttonsShowing, layout, noProblems, setUp, site, tearDown, waitForMain, world,
+  ABOUT, MAIN, REWARD, TITLE, aboutTexts, buttonsShowing, layout, mainTexts, menuItem, noProblems,
+  rewardTexts, said, setUp, site, tearDown, texts, waitForMain, world,
 } from "./harness.mjs";
 
 const limit = { timeout: 120000 };
@@ -39,35 +40,37 @@ function windowOf(read, name) {
   return found.length === 1 ? found[0] : null;
 }
 
-// What a reader says of a window: its nodes' names and texts, each with its blanks and the breaks
-// between the lines that a label is drawn in as one blank.
-function said(win) {
-  return win.nodes.flatMap((node) => [node.name, node.text]).filter(Boolean)
-    .map((text) => text.replace(/\s+/g, " ").trim());
+// What a reader says of a window: its nodes' names and texts, as they are.
+function reads(win) {
+  return win.nodes.flatMap((node) => [node.name, node.text]).filter(Boolean);
 }
 
+const captions = new Set(Object.values(mainTexts.buttons));
 function photoButtons(win) {
-  return win.nodes.filter((n) => n.role === "push button" && /^Ver [Ff]oto$/.test(n.name) && n.showing);
+  return win.nodes.filter((n) => n.role === "push button" && captions.has(n.name) && n.showing);
 }
 
 // Presses a menu item of the main window through the bus: its title, then the item.
-async function choose(title, item) {
-  const bar = await readUntil(`the menu title ${title}`, (read) =>
-    windowOf(read, MAIN)?.nodes.find((n) => n.role === "menu item" && n.name === title));
+async function choose(name) {
+  const { menu, label } = menuItem(name);
+  const bar = await readUntil(`the menu title ${menu}`, (read) =>
+    windowOf(read, MAIN)?.nodes.find((n) => n.role === "menu item" && n.name === menu));
   await reader.act(bar.id);
-  const entry = await readUntil(`the menu item ${item}`, (read) => windowOf(read, MAIN)?.nodes
-    .find((n) => n.role === "menu item" && n.name.startsWith(item) && n.showing));
+  const entry = await readUntil(`the menu item ${label}`, (read) => windowOf(read, MAIN)?.nodes
+    .find((n) => n.role === "menu item" && n.name.startsWith(label) && n.showing));
   await reader.act(entry.id);
 }
 
-// Reads the box that is up, checks its text, and presses its OK through the bus.
+// Reads the box that is up, checks its text (its line breaks read as blanks), and presses its OK
+// through the bus.
 async function answerBox(text) {
-  const box = await readUntil("a box", (read) => windowOf(read, "Fervolino"));
-  assert.ok(said(box).some((line) => line === text), `the box reads ${JSON.stringify(said(box))}`);
-  const ok = box.nodes.find((n) => n.role === "push button" && n.name === "OK");
+  const box = await readUntil("a box", (read) => windowOf(read, TITLE));
+  const lines = reads(box).map((line) => line.replace(/\s+/g, " ").trim());
+  assert.ok(lines.includes(text.replace(/\s+/g, " ")), `the box reads ${JSON.stringify(lines)}`);
+  const ok = box.nodes.find((n) => n.role === "push button" && n.name === said.ok);
   assert.ok(ok?.focused, "the box's OK does not have the focus");
   await reader.act(ok.id);
-  await readUntil("the box gone", (read) => !windowOf(read, "Fervolino"));
+  await readUntil("the box gone", (read) => !windowOf(read, TITLE));
 }
 
 // What a live region announces, as the bus heard it.
@@ -81,16 +84,17 @@ test("the whole chase, its windows and boxes, played through the accessibility b
   const page = await world.engine.open(world.server.url);
   t.after(() => page.close().catch(() => {}));
   await waitForMain(page);
+  // A label reads as its caption, whatever lines it is drawn in.
   const main = await readUntil(`the dialog ${MAIN}`, (read) => windowOf(read, MAIN));
-  assert.ok(said(main).includes("Clique no botão abaixo para ver as fotos mais quentes que já foram feitas!!!!!"),
-    `the headline is not read: ${JSON.stringify(said(main))}`);
+  assert.ok(reads(main).includes(mainTexts.labels.Label1.caption),
+    `the headline is not read: ${JSON.stringify(reads(main))}`);
 
   for (const [number, [name, column, row]] of layout.walk.entries()) {
     const button = await readUntil(`one photo button, with the focus, before press ${number + 1}`, (read) => {
       const buttons = photoButtons(windowOf(read, MAIN) || { nodes: [] });
       return buttons.length === 1 && buttons[0].focused ? buttons[0] : null;
     });
-    assert.equal(button.name, number === 0 ? "Ver Foto" : "Ver foto");
+    assert.equal(button.name, mainTexts.buttons[name]);
     assert.deepEqual(await buttonsShowing(page), [[column, row]], `${name} is not alone in its cell`);
     await reader.act(button.id);
     if (number + 1 < layout.walk.length) {
@@ -100,40 +104,41 @@ test("the whole chase, its windows and boxes, played through the accessibility b
   }
   const reward = await readUntil(`the dialog ${REWARD} with the focus`, (read) =>
     windowOf(read, REWARD)?.focused && windowOf(read, REWARD));
-  assert.ok(said(reward).includes("Parabéns Trombilo!!!!"), `the reward reads ${JSON.stringify(said(reward))}`);
-  assert.ok(reward.nodes.some((n) => n.role === "image" && n.name.startsWith("Uma pimenta vermelha em chamas")),
+  assert.ok(reads(reward).includes(rewardTexts.labels.Label1.caption),
+    `the reward reads ${JSON.stringify(reads(reward))}`);
+  assert.ok(reward.nodes.some((n) => n.role === "image" && n.name === rewardTexts.pictures.Picture1),
     "the reward's picture is not described");
 
   // The frame by its names (the icon, a button with a menu, is a push button in one engine and not
   // in another): the reward minimised by its box, and back from its button on the taskbar,
   // pressed once it is the active window again.
   const boxes = reward.nodes.filter((n) => n.role === "push button").map((n) => n.name);
-  for (const name of ["Minimizar", "Maximizar", "Fechar"])
+  for (const name of [said.frame.minimize, said.frame.maximize, said.frame.close])
     assert.ok(boxes.includes(name), `the reward's frame reads ${JSON.stringify(boxes)}`);
-  await reader.act(reward.nodes.find((n) => n.role === "push button" && n.name === "Minimizar").id);
+  await reader.act(reward.nodes.find((n) => n.role === "push button" && n.name === said.frame.minimize).id);
+  const taskbar = (read) => windowOf(read, said.frame.taskbar);
   const task = await readUntil("the reward's button on the taskbar, not pressed", (read) =>
-    !windowOf(read, REWARD) && windowOf(read, "Barra de tarefas")?.nodes.find((n) => n.name === REWARD && !n.pressed));
+    !windowOf(read, REWARD) && taskbar(read)?.nodes.find((n) => n.name === REWARD && !n.pressed));
   await reader.act(task.id);
   await readUntil(`the dialog ${REWARD} back, with the focus, and its button pressed`, (read) =>
-    windowOf(read, REWARD)?.focused
-      && windowOf(read, "Barra de tarefas")?.nodes.find((n) => n.name === REWARD && n.pressed));
+    windowOf(read, REWARD)?.focused && taskbar(read)?.nodes.find((n) => n.name === REWARD && n.pressed));
 
-  await choose("Ajuda", "Sobre");
+  await choose("SobreItem");
   const about = await readUntil(`the dialog ${ABOUT} with the focus`, (read) =>
     windowOf(read, ABOUT)?.focused && windowOf(read, ABOUT));
-  assert.ok(said(about).some((line) => line.includes("Programa feito inteiramente pela Equipe Fervolino.")),
-    `the credit is not read: ${JSON.stringify(said(about))}`);
-  assert.ok(about.nodes.some((n) => n.role === "image" && n.name.startsWith("Chuva na janela")),
+  assert.ok(reads(about).includes(aboutTexts.labels.Label1.caption),
+    `the credit is not read: ${JSON.stringify(reads(about))}`);
+  assert.ok(about.nodes.some((n) => n.role === "image" && n.name === aboutTexts.pictures.Image1),
     "the About picture is not described");
 
-  await choose("Ajuda", "Help");
-  await answerBox("Clique nos botões ANTA!");
+  await choose("HelpItem");
+  await answerBox(menuItem("HelpItem").box);
   await readUntil("the focus back on the last photo button", (read) =>
     photoButtons(windowOf(read, MAIN) || { nodes: [] }).some((n) => n.focused));
 
-  await choose("File", "Exit");
-  await answerBox("Obrigado por perder tempo com isso.");
-  assert.equal((await announced("Programa encerrado.")).live, "polite");
+  await choose("ExitItem");
+  await answerBox(menuItem("ExitItem").box);
+  assert.equal((await announced(said.ended)).live, "polite");
   await noProblems(page);
 });
 
@@ -143,11 +148,12 @@ test("a run-time error: its box read as a dialog, then the page's sentence annou
   try {
     const page = await world.engine.open(probe.url);
     t.after(() => page.close().catch(() => {}));
+    const probeTexts = texts.runtime.probe;
     const button = await readUntil("the probe's button", (read) =>
-      windowOf(read, "Sonda")?.nodes.find((n) => n.role === "push button" && n.name === "Esconder"));
+      windowOf(read, probeTexts.caption)?.nodes.find((n) => n.role === "push button" && n.name === probeTexts.button));
     await reader.act(button.id);
-    await answerBox("Erro em tempo de execução: window Form1 has no control c11");
-    assert.equal((await announced("O Fervolino parou por causa de um erro.")).live, "polite");
+    await answerBox(`${texts.runtime.error} ${probeTexts.error}`);
+    assert.equal((await announced(said.failed)).live, "polite");
   } finally {
     await probe.stop();
   }

@@ -8,10 +8,17 @@
 set -euo pipefail
 site=$1
 single=$2
+# What the build made the folder from, beside it, and the faces that it carries (site.py).
+files=$(/usr/bin/python3 -c '
+import json, sys
+made = json.load(open(sys.argv[1]))
+print(" ".join(sorted(list(made["files"]) + [face["file"] for face in json.load(open(made["faces"]))])))
+' "${site%/}.json")
 cd "$site"
 named="LICENSE-fonts.txt _headers index.html manifest.webmanifest preview.png sw.js"
-hashed="about.gif apple-touch-icon.png fervolino-fallback.js fervolino.css fervolino.ico fervolino.js fervolino.wasm icon-192.png icon-512.png icon-maskable-512.png reward.jpg sans-bold.woff2 sans-narrow-bold.woff2 sans-regular.woff2 start.js"
-expected=$( (for f in $named; do echo "$f"; done; for f in $hashed; do echo "${f%.*}.HASH.${f##*.}"; done) | sort | tr '\n' ' ')
+expected=$(for f in $files; do
+    if [[ " $named " == *" $f "* ]]; then echo "$f"; else echo "${f%.*}.HASH.${f##*.}"; fi
+done | sort | tr '\n' ' ')
 files=$(ls -A | sed -E 's/\.[0-9a-f]{12}\./.HASH./' | sort | tr '\n' ' ')
 [ "$files" = "$expected" ] || { echo "FAIL: the folder holds $files" >&2; exit 1; }
 total=0

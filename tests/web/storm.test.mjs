@@ -8,7 +8,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  ABOUT, MAIN, REWARD, clickCell, clickText, closeWindow, layout, noProblems, setUp, started,
+  ABOUT, MAIN, REWARD, clickCell, clickText, closeWindow, layout, noProblems, setUp, started, texts,
   tearDown, waitForMain, world,
 } from "./harness.mjs";
 
@@ -59,10 +59,10 @@ async function layoutOfPage(page) {
 
 // What must hold at any moment.
 function state(page) {
-  return page.evaluate(() => {
+  return page.evaluate((title) => {
     const shown = [...document.querySelectorAll("#desktop > .window")];
     const titles = shown.map((w) => w.querySelector(".caption").textContent);
-    const main = shown.find((w) => w.querySelector(".caption").textContent === "Fervolino 1.0");
+    const main = shown.find((w) => w.querySelector(".caption").textContent === title);
     return {
       titles,
       buttons: main ? [...main.querySelectorAll(".client button")].filter((b) => !b.hidden).length : 0,
@@ -70,7 +70,7 @@ function state(page) {
       boxes: document.querySelectorAll("[role=alertdialog]").length,
       ended: document.getElementById("ended").textContent !== "",
     };
-  });
+  }, MAIN);
 }
 
 const keys = ["Enter", "Escape", "Tab", "Space", "F10", "Alt", "Alt+Space", "ArrowLeft", "ArrowRight",
@@ -128,9 +128,9 @@ async function storm(page, rng) {
     if (inputs % CHECK_EVERY === 0) {
       checks++;
       const now = await state(page);
-      for (const title of [MAIN, REWARD, ABOUT])
+      for (const title of texts.windows.map((win) => win.caption))
         assert.ok(now.titles.filter((t) => t === title).length <= 1, `two windows ${title} after ${inputs} inputs`);
-      assert.ok(now.titles.length <= 3, `${now.titles.length} windows after ${inputs} inputs`);
+      assert.ok(now.titles.length <= texts.windows.length, `${now.titles.length} windows after ${inputs} inputs`);
       assert.equal(now.buttons, now.main ? 1 : 0, `${now.buttons} photo buttons after ${inputs} inputs`);
       assert.ok(now.boxes <= 1, `${now.boxes} boxes after ${inputs} inputs`);
       assert.equal(now.ended, now.titles.length === 0, `ended ${now.ended} with ${now.titles.length} windows after ${inputs} inputs`);

@@ -1,47 +1,48 @@
-// The page as a small desktop for the program's windows. Its script is in modules of one concern
-// each, which the build joins in this order, each adding itself to Desktop: dom (this one, what
-// they all use), titlebar, frame (the window manager), layout (where windows go, and the
-// desktop's scale), controls, menus (menu bars and their menus, with the keyboard), system (each
-// window's system menu, and moving and sizing by keyboard), boxes, media (pictures and faces),
-// share (passing the joke on), taskbar, and bridge, the program's one way in and out of the page. They draw and report;
-// the program decides. The build's minifier (Emscripten 3.1.6) drops destructuring declarations,
-// so the modules name what they take one by one.
-var Desktop = (function () {
-  "use strict";
+// What every module of the page uses: elements, captions with their access keys, the desktop and
+// its scale, and the page's own texts.
 
-  function element(tag, className, parent) {
-    const made = document.createElement(tag);
-    if (className) made.className = className;
-    if (parent) parent.appendChild(made);
-    return made;
+export function element(tag, className, parent) {
+  const made = document.createElement(tag);
+  if (className) made.className = className;
+  if (parent) parent.appendChild(made);
+  return made;
+}
+
+// A caption marks its access key with '&'. Its text without the mark, and the key, or null.
+export function accessKey(text) {
+  const at = text.indexOf("&");
+  if (at < 0 || at === text.length - 1) return { text, key: null };
+  return { text: text.slice(0, at) + text.slice(at + 1), key: text[at + 1].toLowerCase(), at };
+}
+
+// Writes a caption into an element, its access key underlined; the key, or null.
+export function caption(target, text) {
+  const marked = accessKey(text);
+  if (!marked.key) {
+    target.textContent = text;
+    return null;
   }
+  target.append(text.slice(0, marked.at));
+  element("u", null, target).textContent = text[marked.at + 1];
+  target.append(text.slice(marked.at + 2));
+  return marked.key;
+}
 
-  // Captions mark their access key with '&': the key is underlined and returned.
-  function caption(target, text) {
-    const at = text.indexOf("&");
-    if (at < 0 || at === text.length - 1) {
-      target.textContent = text;
-      return null;
-    }
-    target.append(text.slice(0, at));
-    element("u", null, target).textContent = text[at + 1];
-    target.append(text.slice(at + 2));
-    return text[at + 1].toLowerCase();
-  }
+export function area() {
+  return document.getElementById("desktop");
+}
 
-  function area() {
-    return document.getElementById("desktop");
-  }
+// Pixels of the desktop per CSS pixel of the page, on a desktop that may be scaled to fit.
+export function scale() {
+  return Number(area().dataset.scale || 1);
+}
 
-  // Pixels of the desktop per CSS pixel of the page, on a desktop that may be scaled to fit.
-  function scale() {
-    return Number(area().dataset.scale || 1);
-  }
+// One of the page's own texts, which the page holds with its sentences (in the template "frame").
+export function said(name) {
+  return document.getElementById("frame").content.querySelector(`[data-name="${name}"]`).textContent;
+}
 
-  // One of the page's own texts, which the page holds with its sentences (in the template "frame").
-  function said(name) {
-    return document.getElementById("frame").content.querySelector(`[data-name="${name}"]`).textContent;
-  }
-
-  return { element, caption, area, scale, said };
-})();
+// One of the page's sentences, a template of its own.
+export function sentence(id) {
+  return document.getElementById(id).content.cloneNode(true);
+}

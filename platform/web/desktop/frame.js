@@ -2,287 +2,304 @@
 // comes to the front, moves, resizes, minimises, maximises and closes as on a desktop. A window's
 // geometry is its bounds (the left and top of its frame, the width and height of its client area),
 // and only setBounds() changes them. Where windows go, and the desktop's scale, are the layout's
-// (layout.js), which hears, as the taskbar does, of every window that shows, goes, changes its
-// state or becomes active.
-Desktop.frame = (function () {
-  "use strict";
-  const element = Desktop.element;
-  const area = Desktop.area;
-  const scale = Desktop.scale;
-  const said = Desktop.said;
+// (layout.js), which hears, as the taskbar and the system menu do, what becomes of each window.
+import { area, element, said, scale } from "./dom.js";
+import { file } from "./media.js";
+import { identity, tell } from "./program.js";
+import { titleBar } from "./titlebar.js";
 
-  const grip = 40; // how much of a title bar stays on the screen, to take hold of it again
-  const doublePress = { time: 500, distance: 16 }; // a double-click or double-tap on a title bar
+const grip = 40; // how much of a title bar stays on the screen, to take hold of it again
+const minimumWidth = 120; // of a window's frame
+const doublePress = { time: 500, distance: 16 }; // a double-click or double-tap on a title bar
 
-  const windows = new Map(); // window number -> its parts
-  const watchers = []; // told whenever a window shows, goes, changes its state or becomes active
-  let top = 0; // the highest stacking order given so far
-  let active = null; // the window that takes the keyboard
+const windows = new Map(); // window number -> its parts
+const watchers = [];
+let top = 0; // the highest stacking order given so far
+let active = null; // the window that takes the keyboard
 
-  // What became of a window: "shown", "active", "minimized", "unminimized", "maximized",
-  // "restored" or "destroyed".
-  function changed(win, what) {
-    for (const watcher of watchers) watcher(win, what);
+// Tells the watchers what became of a window: "shown", "active", "minimized", "destroyed", or
+// "state" when it is unminimised, maximised or restored.
+function changed(win, what) {
+  for (const watcher of watchers) watcher(win, what);
+}
+
+export function watch(watcher) {
+  watchers.push(watcher);
+}
+
+export function get(which) {
+  return windows.get(which);
+}
+
+export function all() {
+  return [...windows.values()];
+}
+
+export function activeWindow() {
+  return active;
+}
+
+// The visible area of the desktop, in CSS pixels.
+export function screenSize() {
+  const screen = area().parentElement;
+  return { width: screen.clientWidth, height: screen.clientHeight };
+}
+
+// The room that the desktop gives its windows, in its own pixels.
+export function room() {
+  const screen = screenSize();
+  return { width: screen.width / scale(), height: screen.height / scale() };
+}
+
+// A window's frame, title bar and borders included, in the desktop's pixels.
+export function outer(win) {
+  return { width: win.element.offsetWidth, height: win.element.offsetHeight };
+}
+
+// What the frame adds to the client area each way.
+export function frameSize(win) {
+  return { width: win.element.offsetWidth - win.client.offsetWidth,
+           height: win.element.offsetHeight - win.client.offsetHeight };
+}
+
+// The bounds that a window has, or, maximised, would be restored to.
+export function restoredBounds(win) {
+  return win.maximized ? win.normal : win.bounds;
+}
+
+// Where a window's frame may go in the room: wholly inside it, a margin from its edges, or, with
+// no margin, anywhere that leaves a grip of its title bar on the screen to take hold of it again.
+function kept(win, bounds, margin) {
+  const space = room();
+  const frame = frameSize(win);
+  const clamp = (value, low, high) => Math.min(Math.max(value, low), Math.max(low, high));
+  if (margin === undefined)
+    return { left: clamp(bounds.left, grip - frame.width - bounds.width, space.width - grip),
+             top: clamp(bounds.top, 0, space.height - win.bar.offsetHeight) };
+  return { left: clamp(bounds.left, margin, space.width - frame.width - bounds.width - margin),
+           top: clamp(bounds.top, margin, space.height - frame.height - bounds.height - margin) };
+}
+
+// Sets a window's bounds, and keeps enough of its title bar on the screen to take hold of it.
+export function setBounds(win, bounds) {
+  const next = Object.assign({}, win.bounds, bounds);
+  Object.assign(next, kept(win, next));
+  win.bounds = next;
+  win.element.style.left = next.left + "px";
+  win.element.style.top = next.top + "px";
+  win.client.style.width = next.width + "px";
+  win.client.style.height = next.height + "px";
+}
+
+// Moves a window wholly into the room where it fits there, a margin from its edges.
+export function moveInView(win, margin) {
+  setBounds(win, kept(win, win.bounds, margin));
+}
+
+function raise(win) {
+  win.element.style.zIndex = String(++top);
+  active = win;
+  for (const other of windows.values()) other.element.classList.toggle("active", other === win);
+  changed(win, "active");
+}
+
+// The front window of those that show, or null.
+function front() {
+  return all().filter((win) => !win.element.hidden && !win.minimized)
+    .sort((a, b) => Number(b.element.style.zIndex) - Number(a.element.style.zIndex))[0] || null;
+}
+
+// The window in front becomes the active one, with its focus; with none, none is.
+function activateFront() {
+  const next = front();
+  if (next) {
+    raise(next);
+    focusWindow(next);
+  } else {
+    active = null;
+    for (const other of windows.values()) other.element.classList.remove("active");
   }
+}
 
-  // The visible area of the desktop, in CSS pixels.
-  function screenSize() {
-    const screen = area().parentElement;
-    return { width: screen.clientWidth, height: screen.clientHeight };
-  }
+// Whether a press on a title bar or a resize corner is the frame's: the main button's, and not on
+// one of the title bar's boxes.
+function framePress(down) {
+  return down.button === 0 && !down.target.closest("button");
+}
 
-  // The room that the desktop gives its windows, in its own pixels.
-  function room() {
-    const screen = screenSize();
-    return { width: screen.width / scale(), height: screen.height / scale() };
-  }
-
-  // A window's frame, title bar and borders included, in the desktop's pixels.
-  function outer(win) {
-    return { width: win.element.offsetWidth, height: win.element.offsetHeight };
-  }
-
-  // What the frame adds to the client area each way.
-  function frameSize(win) {
-    return { width: win.element.offsetWidth - win.client.offsetWidth,
-             height: win.element.offsetHeight - win.client.offsetHeight };
-  }
-
-  // Sets a window's bounds, and keeps enough of its title bar on the screen to take hold of it.
-  function setBounds(win, bounds) {
-    const next = Object.assign({}, win.bounds, bounds);
-    const frameWidth = frameSize(win).width + next.width;
-    const space = room();
-    next.left = Math.min(Math.max(next.left, grip - frameWidth), Math.max(0, space.width - grip));
-    next.top = Math.min(Math.max(next.top, 0), Math.max(0, space.height - win.bar.offsetHeight));
-    win.bounds = next;
-    win.element.style.left = next.left + "px";
-    win.element.style.top = next.top + "px";
-    win.client.style.width = next.width + "px";
-    win.client.style.height = next.height + "px";
-  }
-
-  function raise(win) {
-    win.element.style.zIndex = String(++top);
-    active = win;
-    for (const other of windows.values()) other.element.classList.toggle("active", other === win);
-    changed(win, "active");
-  }
-
-  // The front window of those that show, or null.
-  function front() {
-    return [...windows.values()].filter((win) => !win.element.hidden && !win.minimized)
-      .sort((a, b) => Number(b.element.style.zIndex) - Number(a.element.style.zIndex))[0] || null;
-  }
-
-  // The window in front becomes the active one, with its focus; with none, none is.
-  function activateFront() {
-    const next = front();
-    if (next) {
-      raise(next);
-      focusWindow(next);
-    } else {
-      active = null;
-      for (const other of windows.values()) other.element.classList.remove("active");
-    }
-  }
-
-  // Whether a press on a title bar or a resize corner is the frame's: the main button's, while the
-  // program takes input, and not on one of the title bar's boxes.
-  function framePress(down) {
-    return down.button === 0 && Desktop.bridge.taking() && !down.target.closest("button");
-  }
-
-  // A drag from a handle of the window, in the desktop's pixels.
-  function drag(win, handle, onMove) {
-    handle.addEventListener("pointerdown", (down) => {
-      if (!framePress(down)) return;
-      down.preventDefault();
-      raise(win);
-      const start = { x: down.clientX, y: down.clientY };
-      const from = Object.assign({}, win.bounds);
-      handle.setPointerCapture(down.pointerId);
-      const move = (event) =>
-        onMove(from, (event.clientX - start.x) / scale(), (event.clientY - start.y) / scale());
-      const stop = () => {
-        handle.removeEventListener("pointermove", move);
-        handle.removeEventListener("pointerup", stop);
-        handle.removeEventListener("pointercancel", stop);
-      };
-      handle.addEventListener("pointermove", move);
-      handle.addEventListener("pointerup", stop);
-      handle.addEventListener("pointercancel", stop);
-    });
-  }
-
-  // A second press on the title bar soon after the first, and near it, maximises or restores the
-  // window, and starts no drag.
-  function onDoublePress(win) {
-    let last = null;
-    win.bar.addEventListener("pointerdown", (down) => {
-      if (!framePress(down)) return;
-      const near = last && down.timeStamp - last.time < doublePress.time
-        && Math.hypot(down.clientX - last.x, down.clientY - last.y) < doublePress.distance;
-      if (!near) {
-        last = { time: down.timeStamp, x: down.clientX, y: down.clientY };
-        return;
-      }
-      last = null;
-      down.preventDefault();
-      down.stopImmediatePropagation();
-      if (win.maximized) restore(win);
-      else maximize(win);
-    });
-  }
-
-  // A window, hidden, from the program's record of it: which, caption, width and height of its
-  // client area, whether it is the main window, and whether its opening is the program's finale.
-  function build(record) {
-    const which = record.which;
-    // `focused`: the control that has the window's focus, now or once the window is active again.
-    const win = {
-      which, main: record.main, finale: record.finale, caption: record.caption,
-      controls: new Map(), menus: [], shortcuts: new Map(), focused: -1,
-      bounds: { left: 0, top: 0, width: record.width, height: record.height },
-      minimized: false, maximized: false, normal: null,
-    };
-    win.element = element("section", "window", area());
-    win.element.setAttribute("role", "dialog");
-    // A window with no control to focus takes the focus itself, as a new window does.
-    win.element.tabIndex = -1;
-    win.element.setAttribute("aria-labelledby", `window${which}-title`);
-    win.element.hidden = true;
-    win.icon = Desktop.media.file("fervolino.ico");
-    win.title = Desktop.titleBar(win.element, record.caption, `window${which}-title`, win.icon);
-    win.bar = win.title.bar;
-    const taken = (act) => () => {
-      if (Desktop.bridge.taking()) act(win);
-    };
-    win.title.close.addEventListener("click", () => close(win));
-    win.title.minimize.addEventListener("click", taken(minimize));
-    win.title.maximize.addEventListener("click", taken((w) => (w.maximized ? restore(w) : maximize(w))));
-    win.menubar = element("nav", "menubar", win.element);
-    win.menubar.setAttribute("role", "menubar");
-    win.menubar.hidden = true;
-    win.client = element("div", "client", win.element);
-    const corner = element("div", "grip", win.element);
-    corner.setAttribute("aria-hidden", "true");
-    setBounds(win, {});
-
-    onDoublePress(win);
-    drag(win, win.bar, (from, dx, dy) => {
-      if (!win.maximized) moveTo(win, from.left + dx, from.top + dy);
-    });
-    drag(win, corner, (from, dx, dy) => sizeTo(win, from.width + dx, from.height + dy));
-    // As on a desktop, a click on a window makes it the active one; a click anywhere but on one of
-    // its controls leaves the window's focus where it was.
-    win.element.addEventListener("pointerdown", (event) => {
-      if (!Desktop.bridge.taking()) return;
-      raise(win);
-      if (!event.target.closest("button, [role=menuitem]")) {
-        event.preventDefault();
-        focusWindow(win);
-      }
-    }, true);
-    win.element.addEventListener("focusin", () => {
-      if (Desktop.bridge.taking() && active !== win) raise(win);
-    });
-    windows.set(which, win);
-    return win;
-  }
-
-  // The window's focus where it was, or on the window itself.
-  function focusWindow(win) {
-    const made = win.controls.get(win.focused);
-    (made && !made.hidden ? made : win.element).focus({ preventScroll: true });
-  }
-
-  // Makes a window visible, in front and active; the first time, in its place.
-  function present(win) {
-    if (win.element.hidden) {
-      win.element.hidden = false;
-      changed(win, "shown");
-    }
-    if (win.minimized) unminimize(win);
+// A drag from a handle of the window, in the desktop's pixels.
+function drag(win, handle, onMove) {
+  handle.addEventListener("pointerdown", (down) => {
+    if (!framePress(down)) return;
+    down.preventDefault();
     raise(win);
-    focusWindow(win);
-  }
+    const start = { x: down.clientX, y: down.clientY };
+    const from = Object.assign({}, win.bounds);
+    handle.setPointerCapture(down.pointerId);
+    const move = (event) =>
+      onMove(from, (event.clientX - start.x) / scale(), (event.clientY - start.y) / scale());
+    const stop = () => {
+      handle.removeEventListener("pointermove", move);
+      handle.removeEventListener("pointerup", stop);
+      handle.removeEventListener("pointercancel", stop);
+    };
+    handle.addEventListener("pointermove", move);
+    handle.addEventListener("pointerup", stop);
+    handle.addEventListener("pointercancel", stop);
+  });
+}
 
-  // The window goes to the taskbar, and the one in front of those left becomes the active one.
-  function minimize(win) {
-    if (win.minimized) return;
-    win.minimized = true;
-    win.element.classList.add("minimized");
-    if (active === win) activateFront();
-    changed(win, "minimized");
-  }
+// A second press on the title bar soon after the first, and near it, maximises or restores the
+// window, and starts no drag.
+function onDoublePress(win) {
+  let last = null;
+  win.bar.addEventListener("pointerdown", (down) => {
+    if (!framePress(down)) return;
+    const near = last && down.timeStamp - last.time < doublePress.time
+      && Math.hypot(down.clientX - last.x, down.clientY - last.y) < doublePress.distance;
+    if (!near) {
+      last = { time: down.timeStamp, x: down.clientX, y: down.clientY };
+      return;
+    }
+    last = null;
+    down.preventDefault();
+    down.stopImmediatePropagation();
+    if (win.maximized) restore(win);
+    else maximize(win);
+  });
+}
 
-  function unminimize(win) {
+// A window, hidden, from the program's record of it: which, caption, width and height of its
+// client area, whether it is the main window, and whether its opening is the program's finale.
+export function build(record) {
+  const which = record.which;
+  // `focused`: the control that has the window's focus, now or once the window is active again.
+  const win = {
+    which, main: record.main, finale: record.finale, caption: record.caption,
+    controls: new Map(), menus: [], shortcuts: new Map(), focused: -1,
+    bounds: { left: 0, top: 0, width: record.width, height: record.height },
+    minimized: false, maximized: false, normal: null,
+  };
+  win.element = element("section", "window", area());
+  win.element.setAttribute("role", "dialog");
+  // A window with no control to focus takes the focus itself, as a new window does.
+  win.element.tabIndex = -1;
+  win.element.setAttribute("aria-labelledby", `window${which}-title`);
+  win.element.hidden = true;
+  win.icon = file(identity.icon);
+  win.title = titleBar(win.element, record.caption, `window${which}-title`, win.icon);
+  win.bar = win.title.bar;
+  win.title.close.addEventListener("click", () => close(win));
+  win.title.minimize.addEventListener("click", () => minimize(win));
+  win.title.maximize.addEventListener("click", () => (win.maximized ? restore(win) : maximize(win)));
+  win.menubar = element("nav", "menubar", win.element);
+  win.menubar.setAttribute("role", "menubar");
+  win.menubar.hidden = true;
+  win.client = element("div", "client", win.element);
+  const corner = element("div", "grip", win.element);
+  corner.setAttribute("aria-hidden", "true");
+  setBounds(win, {});
+
+  onDoublePress(win);
+  drag(win, win.bar, (from, dx, dy) => {
+    if (!win.maximized) moveTo(win, from.left + dx, from.top + dy);
+  });
+  drag(win, corner, (from, dx, dy) => sizeTo(win, from.width + dx, from.height + dy));
+  // As on a desktop, a click on a window makes it the active one; a click anywhere but on one of
+  // its controls leaves the window's focus where it was.
+  win.element.addEventListener("pointerdown", (event) => {
+    raise(win);
+    if (!event.target.closest("button, [role=menuitem]")) {
+      event.preventDefault();
+      focusWindow(win);
+    }
+  }, true);
+  win.element.addEventListener("focusin", () => {
+    if (active !== win) raise(win);
+  });
+  windows.set(which, win);
+  return win;
+}
+
+// The window's focus where it was, or on the window itself.
+export function focusWindow(win) {
+  const made = win.controls.get(win.focused);
+  (made && !made.hidden ? made : win.element).focus({ preventScroll: true });
+}
+
+// Makes a window visible, in front and active; the first time, in its place.
+export function present(win) {
+  if (win.element.hidden) {
+    win.element.hidden = false;
+    changed(win, "shown");
+  }
+  if (win.minimized) {
     win.minimized = false;
     win.element.classList.remove("minimized");
-    changed(win, "unminimized");
+    changed(win, "state");
   }
+  raise(win);
+  focusWindow(win);
+}
 
-  // The window fills the desktop, as the layout makes it; what it had is kept to restore it.
-  function maximize(win) {
-    if (win.maximized) return;
-    win.normal = Object.assign({}, win.bounds);
-    win.maximized = true;
-    win.element.classList.add("maximized");
-    setLabel(win);
-    changed(win, "maximized");
-  }
+// The window goes to the taskbar, and the one in front of those left becomes the active one.
+export function minimize(win) {
+  if (win.minimized) return;
+  win.minimized = true;
+  win.element.classList.add("minimized");
+  if (active === win) activateFront();
+  changed(win, "minimized");
+}
 
-  // A maximised window gets its bounds back.
-  function restore(win) {
-    if (!win.maximized) return;
-    win.maximized = false;
-    win.element.classList.remove("maximized");
-    setBounds(win, win.normal);
-    setLabel(win);
-    changed(win, "restored");
-  }
+// The window fills the desktop, as the layout makes it; what it had is kept to restore it.
+export function maximize(win) {
+  if (win.maximized) return;
+  win.normal = Object.assign({}, win.bounds);
+  win.maximized = true;
+  win.element.classList.add("maximized");
+  setLabel(win);
+  changed(win, "state");
+}
 
-  function setLabel(win) {
-    const label = said(win.maximized ? "restore" : "maximize");
-    win.title.maximize.setAttribute("aria-label", label);
-    win.title.maximize.title = label;
-  }
+// A maximised window gets its bounds back.
+export function restore(win) {
+  if (!win.maximized) return;
+  win.maximized = false;
+  win.element.classList.remove("maximized");
+  setBounds(win, win.normal);
+  setLabel(win);
+  changed(win, "state");
+}
 
-  function destroy(which) {
-    const win = windows.get(which);
-    if (!win) return;
-    win.element.remove();
-    windows.delete(which);
-    if (active === win) activateFront();
-    changed(win, "destroyed");
-  }
+function setLabel(win) {
+  const label = said(win.maximized ? "restore" : "maximize");
+  win.title.maximize.setAttribute("aria-label", label);
+  win.title.maximize.title = label;
+}
 
-  // The user's close: the window goes, and the program hears of it.
-  function close(win) {
-    if (!Desktop.bridge.taking()) return;
-    destroy(win.which);
-    Desktop.bridge.tell(win.which, "Closed", 0);
-  }
+export function destroy(which) {
+  const win = windows.get(which);
+  win.element.remove();
+  windows.delete(which);
+  if (active === win) activateFront();
+  changed(win, "destroyed");
+}
 
-  // The user's move, by the title bar or the keyboard: the window stays where it is put.
-  function moveTo(win, left, top) {
-    win.moved = true;
-    setBounds(win, { left, top });
-  }
+// The user's close: the window goes, and the program hears of it.
+export function close(win) {
+  destroy(win.which);
+  tell(win.which, "Closed", 0);
+}
 
-  // The user's resizing, by the corner or the keyboard, which changes the client area and moves
-  // nothing in it.
-  function sizeTo(win, width, height) {
-    setBounds(win, { width: Math.max(80, width), height: Math.max(0, height) });
-  }
+// The user's move, by the title bar or the keyboard: the window stays where it is put.
+export function moveTo(win, left, top) {
+  win.moved = true;
+  setBounds(win, { left, top });
+}
 
-  return {
-    build, present, destroy, focusWindow, minimize, maximize, restore, close,
-    moveTo, sizeTo, setBounds, screenSize, room, outer, frameSize,
-    get: (which) => windows.get(which),
-    active: () => active,
-    all: () => [...windows.values()],
-    watch: (watcher) => watchers.push(watcher),
-  };
-})();
+// The user's resizing, by the corner or the keyboard, which changes the client area and moves
+// nothing in it.
+export function sizeTo(win, width, height) {
+  setBounds(win, { width: Math.max(minimumWidth - frameSize(win).width, width),
+                   height: Math.max(0, height) });
+}

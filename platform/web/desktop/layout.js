@@ -2,104 +2,90 @@
 // middle of a small screen; any other beside it where there is room, else cascaded over it; a
 // maximised window filling the desktop; and the desktop scaled down until every window that shows
 // fits the visible area both ways, each wholly in view.
-Desktop.layout = (function () {
-  "use strict";
-  const area = Desktop.area;
-  const frame = Desktop.frame;
+import { area } from "./dom.js";
+import * as frame from "./frame.js";
 
-  const margin = 8; // between the desktop's edge and a window, and between windows side by side
-  const cascade = 28; // how far each new window opens from the one before, as window managers do
+const margin = 8; // between the desktop's edge and a window, and between windows side by side
+const cascade = 28; // how far each new window opens from the one before, as window managers do
 
-  let opened = 0; // windows opened besides the main window, for cascading
+let opened = 0; // windows opened besides the main window, for cascading
 
-  // Moves a window wholly into the room where it fits there, with a margin to the edges.
-  function inView(win) {
-    const space = frame.room();
-    const size = frame.outer(win);
-    const left = Math.min(win.bounds.left, space.width - size.width - margin);
-    const top = Math.min(win.bounds.top, space.height - size.height - margin);
-    frame.setBounds(win, { left: Math.max(margin, left), top: Math.max(margin, top) });
+// Whether the main window sits in the middle of the room left around it: on a touch screen, a
+// phone's or a tablet's, and on any screen too small to hold another window beside it.
+const touchScreen = window.matchMedia("(pointer: coarse)");
+function centred(main) {
+  return touchScreen.matches || frame.room().width < 2 * frame.outer(main).width + 3 * margin;
+}
+
+function placeMain(main) {
+  if (!centred(main) || main.moved) {
+    if (!main.moved) frame.setBounds(main, { left: margin, top: margin });
+    return;
   }
+  const space = frame.room();
+  const size = frame.outer(main);
+  frame.setBounds(main, { left: Math.max(margin, (space.width - size.width) / 2),
+                          top: Math.max(margin, (space.height - size.height) / 2) });
+}
 
-  // Whether the main window sits in the middle of the room left around it: on a touch screen, a
-  // phone's or a tablet's, and on any screen too small to hold another window beside it.
-  const touchScreen = window.matchMedia("(pointer: coarse)");
-  function centred(main) {
-    return touchScreen.matches || frame.room().width < 2 * frame.outer(main).width + 3 * margin;
+function place(win) {
+  const main = frame.all().find((other) => other.main);
+  if (!main || main === win) {
+    placeMain(win);
+    return;
   }
+  const step = cascade * (opened++ % 6);
+  const from = frame.restoredBounds(main);
+  const beside = from.left + frame.frameSize(main).width + from.width + margin + step;
+  const fits = beside + frame.outer(win).width + margin <= frame.room().width;
+  frame.setBounds(win, { left: fits ? beside : from.left + cascade + step, top: from.top + step });
+}
 
-  function placeMain(main) {
-    if (!centred(main) || main.moved) {
-      if (!main.moved) frame.setBounds(main, { left: margin, top: margin });
-      return;
-    }
-    const space = frame.room();
-    const size = frame.outer(main);
-    frame.setBounds(main, { left: Math.max(margin, (space.width - size.width) / 2),
-                            top: Math.max(margin, (space.height - size.height) / 2) });
-  }
+function fill(win) {
+  const space = frame.room();
+  const size = frame.frameSize(win);
+  frame.setBounds(win, { left: 0, top: 0, width: Math.max(0, space.width - size.width),
+                         height: Math.max(0, space.height - size.height) });
+}
 
-  function place(win) {
-    const main = frame.all().find((other) => other.main);
-    if (!main || main === win) {
-      placeMain(win);
-      return;
-    }
-    const step = cascade * (opened++ % 6);
-    const from = main.maximized ? main.normal : main.bounds;
-    const beside = from.left + frame.frameSize(main).width + from.width + margin + step;
-    const fits = beside + frame.outer(win).width + margin <= frame.room().width;
-    frame.setBounds(win, { left: fits ? beside : from.left + cascade + step, top: from.top + step });
-  }
-
-  function fill(win) {
-    const space = frame.room();
-    const size = frame.frameSize(win);
-    frame.setBounds(win, { left: 0, top: 0, width: Math.max(0, space.width - size.width),
-                           height: Math.max(0, space.height - size.height) });
-  }
-
-  // The desktop scales down, keeping every proportion, until each window that shows fits the
-  // visible area both ways with a margin around it, a maximised one at the size it would be
-  // restored to; then every window is moved into view, and the main window into the middle of a
-  // small screen, and a maximised one fills the desktop again. Again whenever the screen turns,
-  // the browser's window is resized, or a phone's address bar comes or goes.
-  function fit() {
-    const desktop = area();
-    const screen = frame.screenSize();
-    const shown = frame.all().filter((win) => !win.element.hidden && !win.minimized);
-    let factor = 1;
-    // A finger's target grows the title bars as the desktop shrinks, so the scale is found again
-    // once with the title bars that it gives.
-    for (let round = 0; round < 2; round++) {
-      desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
-      factor = 1;
-      for (const win of shown) {
-        const size = frame.frameSize(win);
-        const client = win.maximized ? win.normal : win.bounds;
-        factor = Math.min(factor, screen.width / (size.width + client.width + 2 * margin),
-                          screen.height / (size.height + client.height + 2 * margin));
-      }
-    }
+// The desktop scales down, keeping every proportion, until each window that shows fits the
+// visible area both ways with a margin around it, a maximised one at the size it would be
+// restored to; then every window is moved into view, and the main window into the middle of a
+// small screen, and a maximised one fills the desktop again. Again whenever the screen turns,
+// the browser's window is resized, or a phone's address bar comes or goes.
+export function fit() {
+  const desktop = area();
+  const screen = frame.screenSize();
+  const shown = frame.all().filter((win) => !win.element.hidden && !win.minimized);
+  let factor = 1;
+  // A finger's target grows the title bars as the desktop shrinks, so the scale is found again
+  // once with the title bars that it gives.
+  for (let round = 0; round < 2; round++) {
     desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
-    desktop.dataset.scale = String(factor);
-    desktop.style.transform = factor === 1 ? "" : `scale(${factor})`;
-    desktop.style.width = factor === 1 ? "" : `${100 / factor}%`;
-    desktop.style.height = factor === 1 ? "" : `${100 / factor}%`;
-    const main = shown.find((win) => win.main && !win.maximized);
-    if (main) placeMain(main);
+    factor = 1;
     for (const win of shown) {
-      if (win.maximized) fill(win);
-      else inView(win);
+      const size = frame.frameSize(win);
+      const client = frame.restoredBounds(win);
+      factor = Math.min(factor, screen.width / (size.width + client.width + 2 * margin),
+                        screen.height / (size.height + client.height + 2 * margin));
     }
   }
-  window.addEventListener("resize", fit);
-  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
+  desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
+  desktop.dataset.scale = String(factor);
+  desktop.style.transform = factor === 1 ? "" : `scale(${factor})`;
+  desktop.style.width = factor === 1 ? "" : `${100 / factor}%`;
+  desktop.style.height = factor === 1 ? "" : `${100 / factor}%`;
+  const main = shown.find((win) => win.main && !win.maximized);
+  if (main) placeMain(main);
+  for (const win of shown) {
+    if (win.maximized) fill(win);
+    else frame.moveInView(win, margin);
+  }
+}
+window.addEventListener("resize", fit);
+if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
 
-  frame.watch((win, what) => {
-    if (what === "shown") place(win);
-    if (what !== "active") fit();
-  });
-
-  return { fit };
-})();
+frame.watch((win, what) => {
+  if (what === "shown") place(win);
+  if (what !== "active") fit();
+});

@@ -1,58 +1,50 @@
 // Passing the joke on, from the page's own chrome: the page's address, title and description handed
 // to the system's share sheet where the browser has one; else the address copied to the
 // clipboard, and said so; else the address shown, selected for copying.
-Desktop.share = (function () {
-  "use strict";
-  const element = Desktop.element;
+import { element, said, sentence } from "./dom.js";
+import { identity } from "./program.js";
 
-  function meta(selector) {
-    const found = document.querySelector(selector);
-    return found ? found.getAttribute("content") : "";
-  }
+function shared() {
+  return { title: identity.title,
+           text: document.querySelector('meta[name="description"]').getAttribute("content"),
+           url: location.href.split("#")[0] };
+}
 
-  function shared() {
-    return { title: meta('meta[property="og:title"]') || "Fervolino",
-             text: meta('meta[name="description"]'), url: location.href.split("#")[0] };
-  }
-
-  async function passOn(button) {
-    const data = shared();
-    if (navigator.share) {
-      try {
-        await navigator.share(data);
-        return;
-      } catch (error) {
-        // The visitor closed the sheet: nothing more to do. Refused: the clipboard, then.
-        if (error && error.name === "AbortError") return;
-      }
-    }
-    const place = button.parentElement;
-    for (const old of place.querySelectorAll(".copied, .address")) old.remove();
+async function passOn(button) {
+  const data = shared();
+  if (navigator.share) {
     try {
-      await navigator.clipboard.writeText(data.url);
-      const said = element("span", "copied", place);
-      said.textContent = " " + document.getElementById("address-copied").content.textContent;
+      await navigator.share(data);
       return;
     } catch (error) {
-      // No clipboard, or not for this page: the address itself.
+      // The visitor closed the sheet: nothing more to do. Refused: the clipboard, then.
+      if (error && error.name === "AbortError") return;
     }
-    const field = element("input", "address", place);
-    field.readOnly = true;
-    field.value = data.url;
-    field.setAttribute("aria-label", Desktop.said("address"));
-    field.focus();
-    field.select();
   }
-
-  // The offer, at the end of an element of the page's own, in a place of its own where what
-  // became of it is said.
-  function offer(parent) {
-    parent.append(" ");
-    const place = element("span", "passing", parent);
-    place.append(document.getElementById("pass-on").content.cloneNode(true));
-    const button = place.querySelector(".pass-on");
-    button.addEventListener("click", () => passOn(button));
+  const place = button.parentElement;
+  for (const old of place.querySelectorAll(".copied, .address")) old.remove();
+  try {
+    await navigator.clipboard.writeText(data.url);
+    const copied = element("span", "copied", place);
+    copied.append(" ", sentence("address-copied"));
+    return;
+  } catch (error) {
+    // No clipboard, or not for this page: the address itself.
   }
+  const field = element("input", "address", place);
+  field.readOnly = true;
+  field.value = data.url;
+  field.setAttribute("aria-label", said("address"));
+  field.focus();
+  field.select();
+}
 
-  return { offer };
-})();
+// The offer, at the end of an element of the page's own, in a place of its own where what became
+// of it is said.
+export function offer(parent) {
+  parent.append(" ");
+  const place = element("span", "passing", parent);
+  place.append(sentence("pass-on"));
+  const button = place.querySelector(".pass-on");
+  button.addEventListener("click", () => passOn(button));
+}

@@ -19,6 +19,7 @@
 //   resize(width, height)              the viewport, as when a phone turns
 //   click(x, y), doubleClick(x, y), drag(x, y, dx, dy), tap(x, y), doubleTap(x, y)
 //   press(keys)                        "Enter", "F10", "Control+s": a chord, keys in order
+//   keyDown(key), keyUp(key)           one key pressed, or let go
 //   screenshot()                       the viewport as PNG bytes
 //   problems()                         console errors, page errors and security policy
 //                                      violations so far, and requests to anywhere but the page's

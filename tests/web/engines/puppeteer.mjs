@@ -169,6 +169,14 @@ class PuppeteerPage {
     for (const key of pressed.slice(0, -1).reverse()) await keyboard.up(key);
   }
 
+  keyDown(key) {
+    return this.page.keyboard.down(key === "Space" ? " " : key);
+  }
+
+  keyUp(key) {
+    return this.page.keyboard.up(key === "Space" ? " " : key);
+  }
+
   async screenshot() {
     return Buffer.from(await this.page.screenshot());
   }

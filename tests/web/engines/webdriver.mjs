@@ -135,8 +135,8 @@ class WebDriverPage {
   constructor(driver, handle = null) {
     this.driver = driver;
     this.handle = handle;
-    for (const name of ["resize", "goto", "reload", "evaluate", "click", "drag", "press",
-      "screenshot", "problems"]) {
+    for (const name of ["resize", "goto", "reload", "evaluate", "click", "drag", "press", "keyDown",
+      "keyUp", "screenshot", "problems"]) {
       const call = this[name].bind(this);
       this[name] = async (...args) => {
         await this.toMyWindow();
@@ -228,6 +228,15 @@ class WebDriverPage {
     actions = actions.keyDown(last).keyUp(last);
     for (const key of pressed.slice(0, -1).reverse()) actions = actions.keyUp(key);
     await actions.perform();
+    await sleep(10);
+  }
+
+  async keyDown(key) {
+    await this.driver.actions({ async: true }).keyDown(keys[key] ?? key).perform();
+  }
+
+  async keyUp(key) {
+    await this.driver.actions({ async: true }).keyUp(keys[key] ?? key).perform();
     await sleep(10);
   }
 
