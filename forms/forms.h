@@ -188,7 +188,7 @@ template<std::size_t... At>
 constexpr bool isWindowTable(std::span<const WindowDescription *const> windows,
                              std::index_sequence<At...>)
 {
-    return ((windows[At] != nullptr && windows[At]->name == enumeratorName<Window(At)>()) && ...)
+    return ((windows[At]->name == enumeratorName<Window(At)>()) && ...)
            && enumeratorName<Window(sizeof...(At))>().empty();
 }
 

@@ -1,7 +1,7 @@
 // A program on the forms runtime that the tests start as a separate process, to watch what only a
 // whole process shows: how it ends, and how it fails. Usage: probe SCENARIO [ARGUMENT]
 #include "forms/forms.h"
-#include "platform/qt/window.h"
+#include "platform/linux/window.h"
 #include "program/program.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 # Every artefact of a build, made a second time from the same sources in another folder, under
 # another umask, time zone and locale, at another time, with the same build time: the same bytes.
 # Usage: reproducible.sh PRESET BUILD-FOLDER SOURCE-DATE-EPOCH
-#   release: build/release/fervolino and the .deb; windows: fervolino.exe and its zip; web: every
+#   linux: build/linux/fervolino and the .deb; win32: fervolino.exe and its zip; web: every
 #   file of site/ and fervolino.html.
 set -euo pipefail
 preset=$1
@@ -38,11 +38,11 @@ again="$work/source/build/$preset"
 
 pairs=()
 case $preset in
-release)
+linux)
     setup_pack "$build" DEB "$work/first" && (elsewhere && setup_pack "$again" DEB "$work/second")
     pairs=("$build/fervolino" "$again/fervolino" "$work/first/fervolino_1.00_amd64.deb" "$work/second/fervolino_1.00_amd64.deb")
     ;;
-windows)
+win32)
     setup_pack "$build" ZIP "$work/first" && (elsewhere && setup_pack "$again" ZIP "$work/second")
     pairs=("$build/fervolino.exe" "$again/fervolino.exe" "$work/first/fervolino-1.00-win64.zip" "$work/second/fervolino-1.00-win64.zip")
     ;;

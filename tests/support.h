@@ -3,7 +3,7 @@
 #pragma once
 
 #include "forms/forms.h"
-#include "platform/qt/window.h"
+#include "platform/linux/window.h"
 #include "program/program.h"
 
 #include <QAbstractButton>

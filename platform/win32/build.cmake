@@ -31,7 +31,7 @@ install(TARGETS fervolino RUNTIME DESTINATION .)
 # Texts with Windows' line ends, in UTF-8 with a byte-order mark: without one, Notepad before
 # Windows 10 reads UTF-8 as the ANSI code page and shows "jÃ¡" for "já".
 string(ASCII 239 187 191 byte_order_mark)
-foreach(text LICENSE packaging/windows/LEIA-ME.txt)
+foreach(text LICENSE packaging/win32/LEIA-ME.txt)
     get_filename_component(name ${text} NAME_WE)
     file(READ ${text} content)
     string(REPLACE "\n" "\r\n" content "${content}")
@@ -61,12 +61,12 @@ if(BUILD_TESTING)
         ENVIRONMENT "${wine_environment}")
     set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
 
-    add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/reproducible.sh windows
+    add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/reproducible.sh win32
         ${CMAKE_CURRENT_BINARY_DIR} ${FERVOLINO_SOURCE_DATE_EPOCH})
     set_tests_properties(reproducible PROPERTIES TIMEOUT 600)
-    add_test(NAME zip COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/zip.sh ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME zip COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/zip.sh ${CMAKE_CURRENT_BINARY_DIR})
     add_test(NAME executable COMMAND ${SYSTEM_PYTHON}
-        ${PROJECT_SOURCE_DIR}/tests/windows/executable.py $<TARGET_FILE:fervolino>
+        ${PROJECT_SOURCE_DIR}/tests/win32/executable.py $<TARGET_FILE:fervolino>
         ${PROJECT_SOURCE_DIR}/resources/fervolino.ico)
 
     function(fervolino_wine_e2e name script)
@@ -81,7 +81,7 @@ if(BUILD_TESTING)
     fervolino_wine_e2e(e2e_storm storm.py)
     # A screen reader's view, through Microsoft Active Accessibility, from a reader program of the
     # tests' own.
-    add_executable(reader tests/windows/reader.cpp)
+    add_executable(reader tests/win32/reader.cpp)
     target_link_libraries(reader PRIVATE oleacc ole32 oleaut32 uuid)
     target_link_options(reader PRIVATE -static -static-libgcc -static-libstdc++)
     fervolino_wine_e2e(e2e_screen_reader reader.py $<TARGET_FILE:reader>)

@@ -34,7 +34,7 @@ def from_arguments(arguments):
     """The launcher that the arguments name, and the arguments that follow the program's path."""
     if arguments[0] == "--wine":
         # What runs the Windows build is the Windows tests' own.
-        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows"))
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "win32"))
         from wine import Wine
         return Wine(arguments[1], arguments[2]), arguments[3:]
     return Native(arguments[0]), arguments[1:]

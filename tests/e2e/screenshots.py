@@ -2,7 +2,7 @@
 """Takes the README's screenshots from the real program on a private X server with a window
 manager, so that the windows have their frames and icons.
 Usage: screenshots.py [--wine PREFIX] FERVOLINO FOLDER [SCALE]
-Under Wine the pictures' names begin with "windows-"."""
+Under Wine the pictures' names begin with "win32-"."""
 
 import os
 import sys
@@ -20,7 +20,7 @@ def save(desktop, window, folder, name):
 def screenshots(desktop, fervolino, folder, scale="1"):
     scale = float(scale)
     os.makedirs(folder, exist_ok=True)
-    prefix = "" if fervolino.window_manager is False else "windows-"
+    prefix = "" if fervolino.window_manager is False else "win32-"
     suffix = "" if scale == 1 else f"-{scale:g}x"
     fervolino.start(desktop, scale)
     main_window = MainWindow(desktop, scale)

@@ -18,15 +18,15 @@ import tempfile
 
 # The scripts that install, as a newcomer runs them.
 RUNS = [["script/run"], ["script/test"], ["script/test", "linux"], ["script/test", "sanitizers"],
-        ["script/test", "windows"], ["script/test", "web"], ["script/package"],
-        ["script/windows"], ["script/web"], ["script/bench"], ["script/screenshots"]]
+        ["script/test", "win32"], ["script/test", "web"], ["script/package"],
+        ["script/win32"], ["script/web"], ["script/bench"], ["script/screenshots"]]
 
 # The backend that each preset builds, whose CMake files say what its build and its tests run: the
 # build, what lies outside if(BUILD_TESTING); the tests, what lies inside.
-BACKENDS = {"release": "qt", "asan": "qt", "windows": "win32", "web": "web"}
+BACKENDS = {"linux": "linux", "sanitizers": "linux", "win32": "win32", "web": "web"}
 # What a backend's tests run that no file names, which the end-to-end tests load for that build
 # alone: the screen reader of the Linux build, and the launcher of the Windows build.
-LOADED = {"qt": ["tests/e2e/atspi.py"], "win32": ["tests/windows/wine.py"]}
+LOADED = {"linux": ["tests/e2e/atspi.py"], "win32": ["tests/win32/wine.py"]}
 
 SYSTEM_PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 # Words of the shell before the command that follows them, and the shell's own commands, which

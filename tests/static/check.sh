@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 what=$1
 build=$2
-mapfile -t sources < <(git ls-files 'forms/*.cpp' 'program/*.cpp' 'main_window/*.cpp' 'platform/qt/*.cpp' 'resources/*.cpp' 2>/dev/null \
-    || ls forms/*.cpp program/*.cpp main_window/*.cpp platform/qt/*.cpp resources/*.cpp)
+mapfile -t sources < <(git ls-files 'forms/*.cpp' 'program/*.cpp' 'main_window/*.cpp' 'platform/linux/*.cpp' 'resources/*.cpp' 2>/dev/null \
+    || ls forms/*.cpp program/*.cpp main_window/*.cpp platform/linux/*.cpp resources/*.cpp)
 mapfile -t everything < <(git ls-files '*.cpp' '*.h' 2>/dev/null || ls ./*/*.cpp ./*/*.h)
 case $what in
 format)

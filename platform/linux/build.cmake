@@ -5,11 +5,11 @@ qt_standard_project_setup()
 
 # The Qt backend of the forms runtime.
 target_sources(fervolino_forms PRIVATE
-    platform/qt/application.cpp
-    platform/qt/boxes.cpp
-    platform/qt/startup.cpp platform/qt/startup.h
-    platform/qt/text.h
-    platform/qt/window.cpp platform/qt/window.h
+    platform/linux/application.cpp
+    platform/linux/boxes.cpp
+    platform/linux/startup.cpp platform/linux/startup.h
+    platform/linux/text.h
+    platform/linux/window.cpp platform/linux/window.h
 )
 target_link_libraries(fervolino_forms PUBLIC Qt6::Widgets)
 
