@@ -24,29 +24,27 @@
 
 namespace support {
 
-// What the program shows, as its description says: the fixture that the tests of every build hold
-// it to (tests/fixtures/texts.json).
+// A fixture of the tests' own, which the tests of every build read.
+inline QJsonObject fixture(const char *name)
+{
+    QFile file(QStringLiteral(SOURCE_DIR "/tests/fixtures/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// What the program shows, as its description says, which the tests of every build hold it to.
 inline const QJsonObject &texts()
 {
-    static const QJsonObject read = [] {
-        QFile file(QStringLiteral(SOURCE_DIR "/tests/fixtures/texts.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read %s", qPrintable(file.fileName()));
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }();
+    static const QJsonObject read = fixture("texts.json");
     return read;
 }
 
 // The main window as the user sees it at 96 dpi, and the chase: the cell of each photo button in
-// the order in which the chase shows them (tests/fixtures/chase.json).
+// the order in which the chase shows them.
 inline const QJsonObject &chase()
 {
-    static const QJsonObject read = [] {
-        QFile file(QStringLiteral(SOURCE_DIR "/tests/fixtures/chase.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read %s", qPrintable(file.fileName()));
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }();
+    static const QJsonObject read = fixture("chase.json");
     return read;
 }
 
@@ -97,6 +95,15 @@ inline QJsonArray menuItems()
             items.append(entry);
         }
     return items;
+}
+
+// What a program that ends with every window of the table open says of them as they go.
+inline QStringList destroyedWindows()
+{
+    QStringList destroyed;
+    for (const QJsonValue &window : windowsTexts())
+        destroyed << "destroyed " + window["name"].toString();
+    return destroyed;
 }
 
 inline QJsonObject menuItem(const char *name)

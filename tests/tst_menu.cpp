@@ -261,10 +261,7 @@ void Menu::exitThanksThenEndsEverything()
                                         + menuItem("ExitItem")["box"].toString());
     QCOMPARE(lines.takeFirst(), QString("boxes up: 1"));
     lines.sort();
-    QStringList destroyed;
-    for (const QJsonValue &window : support::windowsTexts())
-        destroyed << "destroyed " + window["name"].toString();
-    QCOMPARE(lines, destroyed);
+    QCOMPARE(lines, support::destroyedWindows());
 }
 
 QTEST_MAIN(Menu)

@@ -146,10 +146,7 @@ void Services::endDestroysEveryWindowAndRunsNothingAfter()
     QStringList lines = outcome.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.takeFirst(), QString("ending"));
     lines.sort();
-    QStringList destroyed;
-    for (const QJsonValue &window : support::windowsTexts())
-        destroyed << "destroyed " + window["name"].toString();
-    QCOMPARE(lines, destroyed);
+    QCOMPARE(lines, support::destroyedWindows());
     QCOMPARE(outcome.err, QString());
 }
 
