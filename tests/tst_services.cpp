@@ -146,7 +146,8 @@ void Services::endDestroysEveryWindowAndRunsNothingAfter()
     QStringList lines = outcome.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.takeFirst(), QString("ending"));
     lines.sort();
-    QCOMPARE(lines, support::destroyedWindows());
+    // The probe's own three windows.
+    QCOMPARE(lines, QStringList({"destroyed Form1", "destroyed Form2", "destroyed Form3"}));
     QCOMPARE(outcome.err, QString());
 }
 
