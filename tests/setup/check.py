@@ -248,11 +248,11 @@ def module_files(modules):
     program = ("import importlib.util, sys\n"
                "for name in sys.argv[1:]:\n"
                "    try:\n"
-               "        spec = importlib.util.find_spec(name)\n"
+               "        found = importlib.util.find_spec(name)\n"
                "    except Exception:\n"
-               "        spec = None\n"
-               "    if spec and spec.origin and spec.origin.startswith('/'):\n"
-               "        print(name, spec.origin)\n")
+               "        found = None\n"
+               "    if found and found.origin and found.origin.startswith('/'):\n"
+               "        print(name, found.origin)\n")
     out = subprocess.run(["/usr/bin/python3", "-c", program, *sorted(modules)],
                          capture_output=True, text=True, cwd="/").stdout
     return dict(line.split(" ", 1) for line in out.splitlines())
