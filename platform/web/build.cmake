@@ -35,21 +35,37 @@ set(desktop_script ${CMAKE_CURRENT_BINARY_DIR}/desktop.js)
 add_custom_command(OUTPUT ${desktop_script}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${web}/desktop ${desktop_folder}
     COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:fervolino-constants> > ${desktop_folder}/boundary.js
-    COMMAND ${ESBUILD} ${desktop_folder}/bridge.js --bundle --format=iife --charset=utf8
+    COMMAND ${ESBUILD} ${desktop_folder}/bridge.js --bundle --format=iife --minify --charset=utf8
         --log-level=warning --outfile=${desktop_script}
     DEPENDS ${desktop_modules} fervolino-constants VERBATIM)
-add_custom_target(page_script DEPENDS ${desktop_script})
+# The start script, as short as it can be.
+set(start_script ${CMAKE_CURRENT_BINARY_DIR}/start.js)
+add_custom_command(OUTPUT ${start_script}
+    COMMAND ${ESBUILD} ${web}/start.js --minify --charset=utf8 --log-level=warning
+        --outfile=${start_script}
+    DEPENDS ${web}/start.js VERBATIM)
 
-# A program of the page: its script and its WebAssembly in a folder. It calls into the page's
-# script, which the page loads before it.
+# A program of the page: its script and its WebAssembly in a folder. Its script makes the program
+# (FervolinoProgram), which the start script starts once the page's own script, which it calls
+# into, has run; minified after the link, with every name mangled but that one.
+# The program suspends only in a box, in the wait for the faces at its start, and in the halt at its
+# end: Asyncify instruments the functions on the way to those, the calls of a handler among them,
+# and leaves out the library's, which call no handler, though some of them make an indirect call
+# (operator new its new-handler, stdio its writer).
 function(fervolino_page_program target source folder)
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME fervolino SUFFIX ".js"
         RUNTIME_OUTPUT_DIRECTORY ${folder})
-    target_link_options(${target} PRIVATE -Os -fno-exceptions -sASYNCIFY -sENVIRONMENT=web
+    target_link_options(${target} PRIVATE -Os -fno-exceptions -sASYNCIFY
+        "-sASYNCIFY_REMOVE=[\"std::*\",\"operator*\",\"fflush\",\"fputs\",\"dynCall_*\",\"legalstub*\"]"
+        -sENVIRONMENT=web
         -sMALLOC=emmalloc -sTOTAL_STACK=256KB -sINITIAL_MEMORY=2MB -sALLOW_MEMORY_GROWTH
-        -sEXPORTED_FUNCTIONS=_main,_fervolino_event)
+        -sEXPORTED_FUNCTIONS=_main,_fervolino_event -sEXPORTED_RUNTIME_METHODS=HEAPU8
+        -sMODULARIZE -sEXPORT_NAME=FervolinoProgram)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${ESBUILD} ${folder}/fervolino.js --minify --charset=utf8 --log-level=warning
+            --allow-overwrite --outfile=${folder}/fervolino.js VERBATIM)
 endfunction()
 fervolino_page_program(fervolino program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/program
     fervolino_program)
@@ -100,7 +116,7 @@ add_custom_command(OUTPUT ${page}
 set(site_files
     "index.html=${page}"
     "fervolino.css=${web}/fervolino.css"
-    "start.js=${web}/start.js"
+    "start.js=${start_script}"
     "desktop.js=${desktop_script}"
     "sw.js=${web}/sw.js"
     "manifest.webmanifest=${web}/manifest.webmanifest"

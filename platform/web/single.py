@@ -64,7 +64,7 @@ def main(site, output):
                            quote=True)
         return (f'<script data-wasm="{data_url(match.group(4))}" data-files="{data}">\n'
                 f'{script}</script>\n' + inline("script", match.group(2)) + "\n"
-                + inline("script", match.group(3)))
+                + inline("script", match.group(3)) + "\n<script>FervolinoProgram(Module);</script>")
 
     page = once(r'<script src="([^"]+)" data-desktop="([^"]+)" data-program="([^"]+)" '
                 r'data-wasm="([^"]+)" data-fallback="[^"]+" data-files="([^"]+)" '

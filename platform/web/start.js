@@ -73,7 +73,7 @@
     };
   }
   // The page's script, then the program's, which calls into it: run in that order, each once it
-  // has come.
+  // has come; then the program starts.
   var after = here;
   [desktopUrl, programUrl && (runsWasm ? programUrl : fallbackUrl)].forEach(function (url) {
     if (!url) return;
@@ -83,6 +83,7 @@
     after.parentNode.insertBefore(script, after.nextSibling);
     after = script;
   });
+  if (programUrl) after.addEventListener("load", function () { FervolinoProgram(Module); });
 
   // Where no worker can run, the page plays as it is, only not offline. The worker fetches the
   // whole folder when it installs, so it waits until the main window is up and the page has kept

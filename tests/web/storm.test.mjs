@@ -157,7 +157,7 @@ async function weight(page) {
   const measured = { elements: await page.evaluate(() => document.getElementsByTagName("*").length
       - document.querySelectorAll(".passing, .passing *").length),
     offer: await page.evaluate(() => document.querySelectorAll(".passing *").length),
-    memory: await page.evaluate(() => HEAPU8.length) };
+    memory: await page.evaluate(() => Module.HEAPU8.length) };
   if (!world.engine.cannot("heap")) {
     await page.cdp("HeapProfiler.collectGarbage");
     measured.heap = (await page.cdp("Runtime.getHeapUsage")).usedSize;
