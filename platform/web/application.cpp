@@ -17,9 +17,8 @@ EM_JS(void, fervolino_identity, (const char *record, int length), {
 EM_JS(int, fervolino_has, (const char *name, int nameLength), {
     return Fervolino.has(UTF8ToString(name, nameLength)) ? 1 : 0;
 });
-EM_JS(void, fervolino_font, (const char *family, int familyLength, int weight, const char *file,
-                             int fileLength), {
-    Fervolino.font(UTF8ToString(family, familyLength), weight, UTF8ToString(file, fileLength));
+EM_JS(void, fervolino_font, (const char *family, int familyLength, int weight), {
+    Fervolino.font(UTF8ToString(family, familyLength), weight);
 });
 EM_ASYNC_JS(void, fervolino_fonts_loaded, (), { await Fervolino.fontsLoaded(); });
 EM_JS(void, fervolino_ended, (int status), { Fervolino.ended(status); });
@@ -72,8 +71,7 @@ namespace platform {
 void start(int &, char **, const forms::Identity &)
 {
     for (const web::ShippedFont &font : web::shippedFonts)
-        fervolino_font(font.family.data(), int(font.family.size()), font.weight, font.file.data(),
-                       int(font.file.size()));
+        fervolino_font(font.family.data(), int(font.family.size()), font.weight);
     // The labels' lines are measured in these faces, so the windows wait for them.
     fervolino_fonts_loaded();
 }

@@ -5,7 +5,9 @@ TEXTS, written by the program's texts tool (texts.cpp), gives the faces and ever
 program with the face it is drawn in; the page gives the sentences and labels that it shows itself,
 its templates among them. A subset is a modified font, and the Liberation licence asks that a
 modified version carry neither the Liberation name nor Red Hat's marks, so each face is renamed as
-TEXTS says. OUTPUT-FOLDER/faces.json lists the faces made, each with its file, family and weight.
+TEXTS says. OUTPUT-FOLDER/faces.json lists the faces made, each with its file, family and weight,
+and what the page's first frame is laid out with at build time: each character's advance and the
+kerning between two characters, in the face's units.
 Usage: fonts.py FONT-FOLDER TEXTS OUTPUT-FOLDER PAGE..."""
 
 import json
@@ -69,6 +71,30 @@ def rename(font, family, style):
         names.setName(text, name_id, 1, 0, 0)
 
 
+def metrics(font, characters):
+    """A face's measures of its characters: the units to its em, each character's advance, and the
+    kerning of each pair that its pair positioning moves apart or together."""
+    cmap = font.getBestCmap()
+    glyphs = {cmap[ord(c)]: c for c in characters if ord(c) in cmap}
+    advances = {c: font["hmtx"][glyph][0] for glyph, c in glyphs.items()}
+    kerning = {}
+    if "GPOS" in font:
+        table = font["GPOS"].table
+        for record in table.FeatureList.FeatureRecord:
+            if record.FeatureTag != "kern":
+                continue
+            for index in record.Feature.LookupListIndex:
+                for subtable in table.LookupList.Lookup[index].SubTable:
+                    if subtable.Format != 1:
+                        sys.exit("fonts.py: a kerning by classes, which the first frame cannot measure")
+                    for first, pairs in zip(subtable.Coverage.glyphs, subtable.PairSet):
+                        for pair in pairs.PairValueRecord:
+                            value = getattr(pair.Value1, "XAdvance", 0) if pair.Value1 else 0
+                            if value and first in glyphs and pair.SecondGlyph in glyphs:
+                                kerning[glyphs[first] + glyphs[pair.SecondGlyph]] = value
+    return {"unitsPerEm": font["head"].unitsPerEm, "advances": advances, "kerning": kerning}
+
+
 def main(source, texts_path, output, page_files):
     faces, shown = [], []
     with open(texts_path, encoding="utf-8") as file:
@@ -104,6 +130,7 @@ def main(source, texts_path, output, page_files):
     options.notdef_outline = True
     # Hinting is for small sizes on old rasterisers; browsers draw these faces well without it.
     options.hinting = False
+    made = []
     for face in faces:
         path = os.path.join(source, source_file(face["standsFor"], face["weight"]))
         font = TTFont(path)
@@ -118,9 +145,10 @@ def main(source, texts_path, output, page_files):
         font.flavor = "woff2"
         font.save(os.path.join(output, face["file"]))
         print(f"{face['file']}: {len(wanted)} characters")
+        made.append({"file": face["file"], "family": face["family"], "weight": face["weight"],
+                     "metrics": metrics(font, wanted)})
     with open(os.path.join(output, "faces.json"), "w", encoding="utf-8") as listing:
-        json.dump([{key: face[key] for key in ("file", "family", "weight")} for face in faces],
-                  listing, indent=2)
+        json.dump(made, listing, indent=1, ensure_ascii=False, sort_keys=True)
         listing.write("\n")
 
 

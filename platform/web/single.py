@@ -41,6 +41,9 @@ def main(site, output):
         text = read(name)
         if f"</{kind}" in text:
             fail(f"{name} cannot be inlined")
+        if kind == "style":
+            # The faces that the style names, as data.
+            text = re.sub(r"url\(([^)]+\.woff2)\)", lambda m: f"url({data_url(m.group(1))})", text)
         return f"<{kind}>\n{text}</{kind}>"
 
     page = read("index.html")

@@ -6,8 +6,9 @@ fervolino.0123456789ab.css), so that a browser's cache, a preload or a worker ca
 builds; the page itself, its worker, its manifest, the host's headers and the files that people
 look up by name keep theirs. Then:
 - index.html: every attribute that names a file of the folder names it by its new name, and
-  data-files, a list of the names that the program asks for, to which the faces are added,
-  becomes {"name": "new name"}; the faces are asked for with the page's other preloads;
+  data-files, a list of the names that the program asks for, becomes {"name": "new name"}; the
+  faces are asked for with the page's other preloads;
+- fervolino.css: a rule for each face, its file by its new name;
 - manifest.webmanifest: its icons by their new names;
 - sw.js: the lists of files that the worker keeps, the name of the program as JavaScript alone,
   which it keeps only for a browser without WebAssembly, and a hash of the whole build, its
@@ -52,7 +53,7 @@ def page(text, renamed, faces):
     def attribute(match):
         name, value = match.group(2), html.unescape(match.group(3))
         if name == "data-files":
-            wanted = value.split() + faces
+            wanted = value.split()
             missing = [file for file in wanted if file not in renamed]
             if missing:
                 fail(f"the page asks for {', '.join(missing)}, which the folder does not have")
@@ -62,6 +63,13 @@ def page(text, renamed, faces):
         return f'{match.group(1)}{name}="{html.escape(value, quote=True)}"'
 
     return re.sub(r'(\s)([a-z-]+)="([^"]*)"', attribute, text)
+
+
+def style(text, renamed, faces):
+    """The page's style, and the faces it draws in, each by the name of its file in the folder."""
+    rules = "".join(f'@font-face {{ font-family: "{face["family"]}"; font-weight: {face["weight"]}; '
+                    f'src: url({renamed[face["file"]]}) format("woff2"); }}\n' for face in faces)
+    return "/* The faces that the page carries. */\n" + rules + text
 
 
 def manifest(text, renamed):
@@ -125,7 +133,8 @@ def worker(text, renamed, contents):
 
 def main(folder, faces_list, items):
     with open(faces_list, encoding="utf-8") as listing:
-        faces = [face["file"] for face in json.load(listing)]
+        made = json.load(listing)
+    faces = [face["file"] for face in made]
     sources = dict(item.partition("=")[::2] for item in items)
     sources.update({face: os.path.join(os.path.dirname(faces_list), face) for face in faces})
     contents = {}
@@ -133,7 +142,12 @@ def main(folder, faces_list, items):
         with open(path, "rb") as file:
             contents[name] = file.read()
     renamed = {name: name if name in NAMED else hashed_name(name, content)
-               for name, content in contents.items()}
+               for name, content in contents.items() if name != "fervolino.css"}
+    # The style names the faces, so its own name comes once it holds their names.
+    if "fervolino.css" in contents:
+        contents["fervolino.css"] = style(contents["fervolino.css"].decode("utf-8"), renamed,
+                                          made).encode("utf-8")
+        renamed["fervolino.css"] = hashed_name("fervolino.css", contents["fervolino.css"])
     if "index.html" in contents:
         contents["index.html"] = page(contents["index.html"].decode("utf-8"), renamed,
                                       faces).encode("utf-8")

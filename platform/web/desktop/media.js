@@ -28,12 +28,11 @@ export function keepPictures() {
     document.dispatchEvent(new CustomEvent("fervolino:started")));
 }
 
+// A face that the page carries, which its style names, loaded. A face that does not load leaves its
+// text to the next face of the list.
 const fontsLoading = [];
-export function font(family, weight, name) {
-  const face = new FontFace(family, `url("${files[name]}")`, { weight: String(weight) });
-  document.fonts.add(face);
-  // A face that does not load leaves its text to the next face of the list.
-  fontsLoading.push(face.load().catch(() => null));
+export function font(family, weight) {
+  fontsLoading.push(document.fonts.load(`${weight} 16px "${family}"`).catch(() => null));
 }
 
 // Once the faces that the page carries can be drawn and measured.
