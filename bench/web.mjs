@@ -1,8 +1,8 @@
 // The web page's weight and start against a static page that draws the same main window without
 // WebAssembly (bench/web/index.html), in the same headless Chromium, alternated in one run: the
 // time from navigation to the headline painted (Element Timing), on loopback and on a phone's slow
-// network, and whether any timer or animation frame runs while the page sits idle; and the page's
-// Lighthouse scores.
+// network, and with the host holding its WebAssembly back; whether any timer or animation frame
+// runs while the page sits idle; and the page's Lighthouse scores.
 // Usage: node bench/web.mjs SITE FONTS [RUNS]
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { gzipSync } from "node:zlib";
@@ -49,14 +49,16 @@ function weight(folder, names = readdirSync(folder)) {
   return names.reduce((sum, file) =>
     sum + gzipSync(readFileSync(path.join(folder, file)), { level: 9 }).length, 0);
 }
-// What the page loads before it shows its main window, as the page names it: itself, its style,
-// its scripts and what it preloads (the WebAssembly, the faces, the icon), and the WebAssembly
-// and the program's script that its start script asks for; the worker fetches the rest afterwards.
+// What the page loads for its first paint, as the page names it: itself, its style, what it
+// preloads (the faces) and its start script; and what the start script asks for after that paint,
+// the page's script, the program's and its WebAssembly. The worker fetches the rest afterwards.
 function startFiles(folder) {
   const page = readFileSync(path.join(folder, "index.html"), "utf8");
-  const named = [...page.matchAll(/<(?:link rel="(?:stylesheet|preload)" href|script src)="([^"]+)"|data-(?:desktop|wasm|program)="([^"]+)"/g)]
-    .map((match) => match[1] || match[2]);
-  return ["index.html", ...new Set(named)];
+  const named = (pattern) => [...new Set([...page.matchAll(pattern)].map((match) => match[1]))];
+  return {
+    paint: ["index.html", ...named(/<(?:link rel="(?:stylesheet|preload)" href|script src)="([^"]+)"/g)],
+    program: named(/data-(?:desktop|program|wasm)="([^"]+)"/g),
+  };
 }
 
 // Counts the timers and animation frames that the page asks for, from its very start.
@@ -129,7 +131,21 @@ async function firstVisit(engine, url) {
   return visit;
 }
 
+// With the host holding the WebAssembly back for 2 s: when the headline painted, and when the
+// program took the first frame over, from navigation.
+const HOLD = 2000;
+async function heldVisit(engine, url) {
+  const page = await engine.open(url, { width: 1024, height: 768 });
+  const { painted } = await page.evaluate(headlinePainted, HEADLINE);
+  await page.waitFor(() => !document.body.classList.contains("first-frame"), { timeout: 4 * HOLD });
+  const started = await page.evaluate(() => performance.now());
+  await page.close();
+  return { painted, started };
+}
+
 const program = await serve(site);
+const wasm = readdirSync(site).find((name) => name.endsWith(".wasm"));
+const holding = await serve(site, { held: { [wasm]: () => new Promise((resolve) => setTimeout(resolve, HOLD)) } });
 const baseline = await serve(baselineFolder);
 const zippedProgram = await serve(site, { gzip: true });
 const zippedBaseline = await serve(baselineFolder, { gzip: true });
@@ -142,8 +158,10 @@ try {
   console.log(`${runs} runs each, alternating, in ${engine.version}`);
   console.log(`navigation to the main window painted (median): fervolino ${f.toFixed(1)} ms, ` +
     `baseline ${b.toFixed(1)} ms, ratio ${(f / b).toFixed(2)}`);
-  console.log(`page weight, gzip, loaded at start: fervolino ${(weight(site, startFiles(site)) / 1000).toFixed(1)} KB, ` +
-    `baseline ${(weight(baselineFolder) / 1000).toFixed(1)} KB; the whole folder ${(weight(site) / 1000).toFixed(1)} KB`);
+  const start = startFiles(site);
+  console.log(`page weight, gzip: for the first paint, fervolino ${(weight(site, start.paint) / 1000).toFixed(1)} KB, ` +
+    `baseline ${(weight(baselineFolder) / 1000).toFixed(1)} KB; the program after it ` +
+    `${(weight(site, start.program) / 1000).toFixed(1)} KB; the whole folder ${(weight(site) / 1000).toFixed(1)} KB`);
   console.log(`idle for 2 s: ${idle} timers or animation frames asked for`);
 
   const slow = await alternating(SLOW_VISITS,
@@ -153,6 +171,11 @@ try {
   console.log(`first visit on slow 4G, gzip, no cache (median of ${SLOW_VISITS} each, alternating): ` +
     `fervolino ${sf.toFixed(0)} ms, baseline ${sb.toFixed(0)} ms, ratio ${(sf / sb).toFixed(2)}; ` +
     `on the wire before the headline painted: fervolino ${wf.toFixed(1)} KB, baseline ${wb.toFixed(1)} KB`);
+  const held = [];
+  for (let visit = 0; visit < 5; visit++) held.push(await heldVisit(engine, holding.url));
+  console.log(`the WebAssembly held back ${HOLD} ms (median of 5): the headline painted at ` +
+    `${median(held.map((visit) => visit.painted)).toFixed(0)} ms, the program started by ` +
+    `${median(held.map((visit) => visit.started)).toFixed(0)} ms`);
   // Lighthouse, on the folder as served with its security headers.
   for (const preset of ["mobile", "desktop"]) {
     const { scores, version } = await audit(program.url, preset);
@@ -161,6 +184,7 @@ try {
 } finally {
   await engine.close();
   await program.stop();
+  await holding.stop();
   await baseline.stop();
   await zippedProgram.stop();
   await zippedBaseline.stop();

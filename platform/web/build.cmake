@@ -45,6 +45,13 @@ add_custom_command(OUTPUT ${start_script}
         --outfile=${start_script}
     DEPENDS ${web}/start.js VERBATIM)
 
+# The page's style, minified the same way.
+set(style ${CMAKE_CURRENT_BINARY_DIR}/fervolino.css)
+add_custom_command(OUTPUT ${style}
+    COMMAND ${ESBUILD} ${web}/fervolino.css --minify --charset=utf8 --log-level=warning
+        --outfile=${style}
+    DEPENDS ${web}/fervolino.css VERBATIM)
+
 # A program of the page: its script and its WebAssembly in a folder. Its script makes the program
 # (FervolinoProgram), which the start script starts once the page's own script, which it calls
 # into, has run; minified after the link, with every name mangled but that one.
@@ -111,11 +118,26 @@ add_custom_command(OUTPUT ${page}
         "-DSITE_URL=${FERVOLINO_SITE_URL}" "-DFILES=${pictures}" -P ${web}/page.cmake
     DEPENDS ${web}/index.html ${web}/page.cmake VERBATIM)
 
+# The page's first frame: the main window as the program first shows it, drawn at build time by
+# the program itself, built for node, over the page's own script (first-frame.mjs).
+add_executable(fervolino-frame program/main.cpp)
+target_link_libraries(fervolino-frame PRIVATE fervolino_program)
+set_target_properties(fervolino-frame PROPERTIES OUTPUT_NAME fervolino-frame SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tools)
+target_link_options(fervolino-frame PRIVATE -Os -fno-exceptions -sASYNCIFY -sENVIRONMENT=node
+    -sEXPORTED_FUNCTIONS=_main,_fervolino_event)
+set(first_frame ${CMAKE_CURRENT_BINARY_DIR}/first-frame.json)
+add_custom_command(OUTPUT ${first_frame}
+    COMMAND ${NODE} --no-experimental-fetch ${web}/first-frame.mjs ${page} ${desktop_script}
+        $<TARGET_FILE:fervolino-frame> ${faces} ${first_frame}
+    DEPENDS ${web}/first-frame.mjs ${web}/node-dom.mjs ${page} ${desktop_script} fervolino-frame
+        ${faces} VERBATIM)
+
 # The folder's files, each by the name that the page knows it by, with a program's script and
 # WebAssembly from PROGRAM; site.py renames them and writes the page, the worker and the headers.
 set(site_files
     "index.html=${page}"
-    "fervolino.css=${web}/fervolino.css"
+    "fervolino.css=${style}"
     "start.js=${start_script}"
     "desktop.js=${desktop_script}"
     "sw.js=${web}/sw.js"
@@ -128,20 +150,23 @@ set(site_files
     "apple-touch-icon.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-touch-180.png"
     "preview.png=${PROJECT_SOURCE_DIR}/resources/preview.png"
     ${picture_files})
-set(site_sources ${faces})
+set(site_sources ${faces} ${first_frame})
 foreach(item ${site_files})
     string(REGEX REPLACE "^[^=]*=" "" source "${item}")
     list(APPEND site_sources ${source})
 endforeach()
-# A site of a program, and of the same program as JavaScript alone where it has one (FALLBACK).
+# A site of a program, with the first frame of this program's main window and the same program as
+# JavaScript alone where it has them (FALLBACK).
 function(fervolino_site folder program target)
     set(program_folder $<TARGET_FILE_DIR:${program}>)
+    set(frame "")
     set(fallback "")
     if(ARGC GREATER 3)
+        set(frame --first-frame ${first_frame})
         set(fallback "fervolino-fallback.js=$<TARGET_FILE_DIR:${ARGV3}>/fervolino.js")
     endif()
     add_custom_command(OUTPUT ${folder}/index.html
-        COMMAND ${SYSTEM_PYTHON} ${web}/site.py ${folder} --faces ${faces} ${site_files}
+        COMMAND ${SYSTEM_PYTHON} ${web}/site.py ${folder} --faces ${faces} ${frame} ${site_files}
             "fervolino.js=${program_folder}/fervolino.js"
             "fervolino.wasm=${program_folder}/fervolino.wasm" ${fallback}
         DEPENDS ${web}/site.py ${site_sources} ${program} ${ARGV3} VERBATIM)
@@ -167,22 +192,36 @@ if(BUILD_TESTING)
     fervolino_page_program(failing tests/failing.cpp ${CMAKE_CURRENT_BINARY_DIR}/probe-program fervolino_forms)
     set(probe ${CMAKE_CURRENT_BINARY_DIR}/probe)
     fervolino_site(${probe} failing probe_page)
+    # The program, and the probe, with Asyncify's own checks: a box put up, or any other suspension,
+    # from a function that Asyncify left as it was traps, and the page suite, played over them,
+    # fails.
+    fervolino_page_program(fervolino-checked program/main.cpp
+        ${CMAKE_CURRENT_BINARY_DIR}/checked-program fervolino_program)
+    target_link_options(fervolino-checked PRIVATE -sBINARYEN_EXTRA_PASSES=--pass-arg=asyncify-asserts)
+    target_link_options(failing PRIVATE -sBINARYEN_EXTRA_PASSES=--pass-arg=asyncify-asserts)
+    set(checked ${CMAKE_CURRENT_BINARY_DIR}/checked)
+    fervolino_site(${checked} fervolino-checked checked_page fervolino-fallback)
     add_test(NAME site COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site.sh ${site} ${single})
     add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/reproducible.sh web
         ${CMAKE_CURRENT_BINARY_DIR} ${FERVOLINO_SOURCE_DATE_EPOCH})
     set_tests_properties(reproducible PROPERTIES TIMEOUT 600)
     add_test(NAME site_url COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site_url.sh ${web})
-    # Each suite in each engine is a test of its own, so that they run side by side.
+    # Each suite in each engine is a test of its own, so that they run side by side; a browser runs
+    # in several processes, so CTest counts two processors for each.
     foreach(engine chromium firefox webkit)
-        foreach(suite page.test.mjs storm.test.mjs app.test.mjs reader.test.mjs)
+        foreach(suite page.test.mjs frame.test.mjs storm.test.mjs app.test.mjs reader.test.mjs)
             string(REPLACE ".test.mjs" "" name ${suite})
             add_test(NAME web_${engine}_${name} COMMAND ${NODE} --test --test-concurrency=1
                 ${PROJECT_SOURCE_DIR}/tests/web/${suite})
-            set_tests_properties(web_${engine}_${name} PROPERTIES TIMEOUT 600
+            set_tests_properties(web_${engine}_${name} PROPERTIES TIMEOUT 600 PROCESSORS 2
                 ENVIRONMENT "FERVOLINO_ENGINE=${engine};FERVOLINO_SITE=${site};FERVOLINO_SINGLE=${single};FERVOLINO_PROBE=${probe};FERVOLINO_TEXTS=${texts}")
         endforeach()
     endforeach()
+    add_test(NAME web_chromium_checked COMMAND ${NODE} --test --test-concurrency=1
+        ${PROJECT_SOURCE_DIR}/tests/web/page.test.mjs)
+    set_tests_properties(web_chromium_checked PROPERTIES TIMEOUT 600 PROCESSORS 2
+        ENVIRONMENT "FERVOLINO_ENGINE=chromium;FERVOLINO_SITE=${checked};FERVOLINO_SINGLE=${single};FERVOLINO_PROBE=${probe};FERVOLINO_TEXTS=${texts}")
     add_test(NAME web_lighthouse COMMAND ${NODE} --test --test-concurrency=1
         ${PROJECT_SOURCE_DIR}/tests/web/lighthouse.test.mjs)
-    set_tests_properties(web_lighthouse PROPERTIES TIMEOUT 400 ENVIRONMENT "FERVOLINO_SITE=${site}")
+    set_tests_properties(web_lighthouse PROPERTIES TIMEOUT 400 PROCESSORS 2 ENVIRONMENT "FERVOLINO_SITE=${site}")
 endif()

@@ -55,11 +55,13 @@ export function headersFor(rules, pathname) {
 const compressed = new Set([".png", ".jpg", ".gif", ".woff2"]);
 
 // Serves `folder` on 127.0.0.1 at `port` (0: a free one). Options: `missing`, names of files to
-// answer 404 for, as a host that lost them would; `reports`, an array that collects the security
-// policy's violation reports, which the policy then asks for; `gzip`, files sent gzipped to a
-// browser that takes them so, as hosts send them. The folder served can be changed while the
-// server runs (`server.folder`), as a host is given a new build.
-export async function serve(folder, { port = 0, missing = [], reports = null, gzip = false } = {}) {
+// answer 404 for, as a host that lost them would; `held`, {name: promise, or a function that
+// gives one for each request}, files answered only once their promise has settled, as a slow host
+// answers; `reports`, an array that collects the security policy's violation reports, which the
+// policy then asks for; `gzip`, files sent gzipped to a browser that takes them so, as hosts send
+// them. The folder served can be changed while the server runs (`server.folder`), as a host is
+// given a new build.
+export async function serve(folder, { port = 0, missing = [], held = {}, reports = null, gzip = false } = {}) {
   let rules = null;
   let rulesOf = null;
   const headersOf = (pathname) => {
@@ -99,6 +101,8 @@ export async function serve(folder, { port = 0, missing = [], reports = null, gz
       return;
     }
     try {
+      const hold = held[path.basename(file)];
+      await (typeof hold === "function" ? hold() : hold);
       let body = await readFile(file);
       const zipped = gzip && !compressed.has(path.extname(file))
         && /\bgzip\b/.test(request.headers["accept-encoding"] || "");

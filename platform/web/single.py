@@ -55,6 +55,8 @@ def main(site, output):
                     r'<!--[^>]*-->\n'):
         page = once(dropped, "", page)
     page = re.sub(r'<link rel="preload" [^>]*>\n', "", page)
+    # The first frame's pictures, as the program itself will have them.
+    page = re.sub(r'(<img [^>]*src=")([^"]+)"', lambda m: f'{m.group(1)}{data_url(m.group(2))}"', page)
 
     # The start script with the program's files as data, then the page's script and the program's
     # itself; no fallback for a browser without WebAssembly, which is told so.

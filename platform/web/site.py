@@ -1,23 +1,25 @@
 #!/usr/bin/env python3
 """Makes the page's folder: each file given as NAME=PATH, by the name that the page knows it by, and
-the faces that FACES (fonts.py's faces.json) lists, from its folder.
+the faces that FACES (fonts.py's faces.json) lists, from its folder; with the page's first frame
+(first-frame.mjs) where FRAME is given.
 Every file that the page loads takes a name made from a hash of its content (fervolino.css becomes
 fervolino.0123456789ab.css), so that a browser's cache, a preload or a worker can never mix two
 builds; the page itself, its worker, its manifest, the host's headers and the files that people
 look up by name keep theirs. Then:
-- index.html: every attribute that names a file of the folder names it by its new name, and
-  data-files, a list of the names that the program asks for, becomes {"name": "new name"}; the
-  faces are asked for with the page's other preloads;
-- fervolino.css: a rule for each face, its file by its new name;
+- index.html: the first frame, its main window in the desktop and its taskbar, which the page then
+  shows as it is until the program takes it over; every attribute that names a file of the folder
+  names it by its new name, and data-files, a list of the names that the program asks for, becomes
+  {"name": "new name"}; the faces are asked for right after the style;
+- fervolino.css: a rule for each face, its file by its new name, and the first frame's rules;
 - manifest.webmanifest: its icons by their new names;
 - sw.js: the lists of files that the worker keeps, the name of the program as JavaScript alone,
   which it keeps only for a browser without WebAssembly, and a hash of the whole build, its
   cache's name;
 - _headers: the rules of the template, the page's own also for /index.html and its policy for the
   worker, and how long a browser may keep each file.
-Beside the folder, FOLDER.json keeps what it was made from ({"faces": FACES, "files": {"name":
-"path"}}), for a test that
-makes another build the same way. Usage: site.py FOLDER --faces FACES NAME=PATH..."""
+Beside the folder, FOLDER.json keeps what it was made from ({"faces": FACES, "firstFrame": FRAME,
+"files": {"name": "path"}}), for a test that makes another build the same way.
+Usage: site.py FOLDER --faces FACES [--first-frame FRAME] NAME=PATH..."""
 
 import hashlib
 import html
@@ -43,11 +45,23 @@ def fail(message):
     sys.exit(f"site.py: {message}")
 
 
+def first_frame(text, frame):
+    """The page with its first frame, which shows with the taskbar until the program takes it over."""
+    def once(old, new):
+        if text.count(old) != 1:
+            fail(f"the page does not hold {old!r} once")
+        return text.replace(old, new)
+
+    text = once('<div id="desktop" data-scale="1"></div>',
+                f'<div id="desktop" data-scale="1">{frame["desktop"]}</div>')
+    text = once('<script src="start.js"', f'{frame["taskbar"]}\n<script src="start.js"')
+    return once("<body>", '<body class="first-frame tasks">')
+
+
 def page(text, renamed, faces):
     preloads = "".join(f'<link rel="preload" href="{face}" as="font" type="font/woff2" crossorigin>\n'
                        for face in faces)
-    last = text.rindex('<link rel="preload"')
-    last = text.index("\n", last) + 1
+    last = text.index("\n", text.index('<link rel="stylesheet"')) + 1
     text = text[:last] + preloads + text[last:]
 
     def attribute(match):
@@ -131,9 +145,13 @@ def worker(text, renamed, contents):
     return text.replace("/*BUILD*/", digest.hexdigest()[:16])
 
 
-def main(folder, faces_list, items):
+def main(folder, faces_list, frame_file, items):
     with open(faces_list, encoding="utf-8") as listing:
         made = json.load(listing)
+    frame = None
+    if frame_file:
+        with open(frame_file, encoding="utf-8") as file:
+            frame = json.load(file)
     faces = [face["file"] for face in made]
     sources = dict(item.partition("=")[::2] for item in items)
     sources.update({face: os.path.join(os.path.dirname(faces_list), face) for face in faces})
@@ -145,12 +163,14 @@ def main(folder, faces_list, items):
                for name, content in contents.items() if name != "fervolino.css"}
     # The style names the faces, so its own name comes once it holds their names.
     if "fervolino.css" in contents:
-        contents["fervolino.css"] = style(contents["fervolino.css"].decode("utf-8"), renamed,
-                                          made).encode("utf-8")
+        sheet = style(contents["fervolino.css"].decode("utf-8"), renamed, made)
+        contents["fervolino.css"] = (sheet + (frame["style"] if frame else "")).encode("utf-8")
         renamed["fervolino.css"] = hashed_name("fervolino.css", contents["fervolino.css"])
     if "index.html" in contents:
-        contents["index.html"] = page(contents["index.html"].decode("utf-8"), renamed,
-                                      faces).encode("utf-8")
+        text = contents["index.html"].decode("utf-8")
+        if frame:
+            text = first_frame(text, frame)
+        contents["index.html"] = page(text, renamed, faces).encode("utf-8")
     for name, write in (("manifest.webmanifest", manifest), ("_headers", headers)):
         if name in contents:
             contents[name] = write(contents[name].decode("utf-8"), renamed).encode("utf-8")
@@ -165,11 +185,15 @@ def main(folder, faces_list, items):
             file.write(content)
     with open(folder.rstrip("/") + ".json", "w", encoding="utf-8") as file:
         json.dump({"faces": os.path.abspath(faces_list),
+                   "firstFrame": os.path.abspath(frame_file) if frame_file else None,
                    "files": {name: os.path.abspath(path) for name, path in sources.items()
                              if name not in faces}}, file, indent=2)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 5 or sys.argv[2] != "--faces":
-        sys.exit("usage: site.py FOLDER --faces FACES NAME=PATH...")
-    main(sys.argv[1], sys.argv[3], sys.argv[4:])
+    arguments = sys.argv[2:]
+    if len(arguments) < 2 or arguments[0] != "--faces":
+        sys.exit("usage: site.py FOLDER --faces FACES [--first-frame FRAME] NAME=PATH...")
+    frame_given = arguments[2:3] == ["--first-frame"]
+    main(sys.argv[1], arguments[1], arguments[3] if frame_given else None,
+         arguments[4:] if frame_given else arguments[2:])

@@ -17,10 +17,14 @@
   var notLoaded = "not-loaded";
   var runsWasm = typeof WebAssembly === "object";
 
-  // Says the page's sentence (one of its templates) of why the program cannot start.
+  // Says the page's sentence (one of its templates) of why the program cannot start, in place of
+  // the first frame.
   function cannotStart(sentence) {
     var notice = document.getElementById("notice");
     if (!notice.hidden) return;
+    Array.prototype.forEach.call(document.querySelectorAll("[data-frame]"), function (left) {
+      left.remove();
+    });
     notice.textContent = document.getElementById(sentence).content.textContent;
     notice.hidden = false;
   }
@@ -52,11 +56,51 @@
     pageFiles: JSON.parse(here.getAttribute("data-files") || "{}"),
     onAbort: function () { cannotStart(notLoaded); },
     printErr: function (text) { console.error(text); },
+    // What the user does to the first frame before the program runs, which it is given once it
+    // does (input.js): presses, and the keys that the program takes, which the browser then does
+    // not have: its shortcuts, which the first frame's menus name, and its menu bar's.
+    early: [],
   };
+  var shortcuts = Array.prototype.map.call(document.querySelectorAll("[aria-keyshortcuts]"),
+    function (item) { return item.getAttribute("aria-keyshortcuts").slice(-1).toLowerCase(); });
+  function keep(event) {
+    if (Module.taken) return;
+    if (event.type === "click") {
+      if (event.target.closest && event.target.closest("#desktop, #taskbar")) Module.early.push(event);
+      return;
+    }
+    var key = event.key || "";
+    if ((event.ctrlKey && !event.altKey && shortcuts.indexOf(key.toLowerCase()) >= 0)
+        || key === "F10" || key === "Alt" || (event.altKey && key === " ")) {
+      event.preventDefault();
+      Module.early.push({ type: event.type, key: key, code: event.code, ctrlKey: event.ctrlKey,
+        altKey: event.altKey, shiftKey: event.shiftKey, metaKey: event.metaKey, bubbles: true,
+        cancelable: true });
+    }
+  }
+  ["click", "keydown", "keyup"].forEach(function (type) {
+    document.addEventListener(type, keep, true);
+  });
+
+  // The page's script, then the program's, which calls into it: run in that order, each once it
+  // has come; then the program starts. All of it is asked for once the first frame has painted,
+  // so that nothing of it stands between the page and its first paint.
+  function load() {
+    var after = here;
+    [desktopUrl, programUrl && (runsWasm ? programUrl : fallbackUrl)].forEach(function (url) {
+      if (!url) return;
+      var script = document.createElement("script");
+      script.async = false;
+      script.src = scriptUrl(url);
+      after.parentNode.insertBefore(script, after.nextSibling);
+      after = script;
+    });
+    if (programUrl) after.addEventListener("load", function () { FervolinoProgram(Module); });
+    if (runsWasm) wasm = fetch(wasmUrl);
+  }
+  var wasm = null;
   if (runsWasm) {
-    // The page asks for the WebAssembly at once, beside the script; compiled as it comes where the
-    // host says what it is, else once it is all there.
-    var wasm = fetch(wasmUrl);
+    // Compiled as it comes where the host says what it is, else once it is all there.
     Module.instantiateWasm = function (imports, ready) {
       var done = function (result) { ready(result.instance, result.module); };
       var failed = function () { cannotStart(notLoaded); };
@@ -72,18 +116,19 @@
       return {};
     };
   }
-  // The page's script, then the program's, which calls into it: run in that order, each once it
-  // has come; then the program starts.
-  var after = here;
-  [desktopUrl, programUrl && (runsWasm ? programUrl : fallbackUrl)].forEach(function (url) {
-    if (!url) return;
-    var script = document.createElement("script");
-    script.async = false;
-    script.src = scriptUrl(url);
-    after.parentNode.insertBefore(script, after.nextSibling);
-    after = script;
-  });
-  if (programUrl) after.addEventListener("load", function () { FervolinoProgram(Module); });
+  // The one-file page holds everything already. The page asks for the rest once the faces that its
+  // style names are in, and a frame has been drawn in them: the first frame, painted. A page that
+  // is not shown, in a tab behind another, paints nothing and is given no frame to draw.
+  if (desktopUrl && document.fonts && document.fonts.forEach) {
+    var faces = [];
+    document.fonts.forEach(function (face) { faces.push(face.load().catch(function () {})); });
+    Promise.all(faces).then(function () {
+      if (document.hidden) setTimeout(load, 0);
+      else requestAnimationFrame(function () { setTimeout(load, 0); });
+    });
+  } else {
+    load();
+  }
 
   // Where no worker can run, the page plays as it is, only not offline. The worker fetches the
   // whole folder when it installs, so it waits until the main window is up and the page has kept

@@ -6,6 +6,7 @@ reward window, and the menu by F10, arrows and access keys. Usage: keyboard.py [
 FERVOLINO"""
 
 import sys
+import time
 
 from desktop import ABOUT_TITLE, BOX_TITLE, MAIN_TITLE, REWARD_TITLE, WALK, MainWindow, expect, run
 
@@ -13,8 +14,12 @@ HELP_BEFORE = 8  # before this press, Ctrl+H and its box
 ABOUT_BEFORE = 15  # before this one, Ctrl+S and the About window
 
 
-def expect_focus(desktop, title, when):
-    focused = desktop.focused()
+def expect_focus(desktop, title, when, timeout=5.0):
+    """The focus on the window titled so, or on its way there: a window that has just been mapped
+    is given the focus a moment later, by the window manager or by the program."""
+    deadline = time.monotonic() + timeout
+    while (focused := desktop.focused()) != title and time.monotonic() < deadline:
+        time.sleep(0.02)
     expect(focused == title, f"{when}, the focus is on {focused!r}, not on {title!r}")
 
 

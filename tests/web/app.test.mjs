@@ -60,7 +60,7 @@ test("installable: a manifest with the program's name, colours and icons, and no
   assert.ok(manifest.description.length > 20);
   assert.deepEqual([manifest.start_url, manifest.scope, manifest.display], ["./", "./", "standalone"]);
   const css = readFileSync(path.join(site, siteFile("fervolino.css")), "utf8");
-  assert.ok(css.includes(`background: ${manifest.background_color}`), "the background is not the page's");
+  assert.match(css, new RegExp(`\\bbackground: ?${manifest.background_color}\\b`), "the background is not the page's");
   assert.equal(manifest.theme_color, "#2b5797");
   const icons = Object.fromEntries(manifest.icons.map((icon) => [`${icon.sizes} ${icon.purpose}`, icon.src]));
   assert.deepEqual(Object.keys(icons).sort(), ["192x192 any", "512x512 any", "512x512 maskable"]);
@@ -165,6 +165,7 @@ function secondBuild() {
     change(picture, (bytes) => Buffer.concat([bytes, Buffer.from([0])]));
   const folder = path.join(work, "site");
   execFileSync("python3", [path.join(web, "site.py"), folder, "--faces", made.faces,
+    ...(made.firstFrame ? ["--first-frame", made.firstFrame] : []),
     ...Object.entries(recipe).map(([name, file]) => `${name}=${file}`)]);
   return { folder, remove: () => rmSync(work, { recursive: true, force: true }) };
 }

@@ -70,7 +70,25 @@ export async function tearDown() {
   await world.server?.stop();
 }
 
-// A fresh page of the program, once its main window shows in its own fonts.
+// The folder served by a host that holds one of its files back, by the name that the page knows
+// it by, until `release()`: the page's first frame shows, and the program waits for the file.
+export async function holdingBack(name, folder = site) {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const server = await serve(folder, { held: { [siteFile(name, folder)]: held }, reports: world.reports });
+  return { url: server.url, release, stop: () => { release(); return server.stop(); } };
+}
+
+// The first frame of a page whose program is held back, once it has painted in its own faces.
+export async function firstFrameShown(page) {
+  await page.waitFor(() => document.fonts.status === "loaded"
+    && document.querySelector("#desktop > .window[data-frame]") !== null, { timeout: 15000 });
+  await page.evaluate(() => new Promise((painted) =>
+    requestAnimationFrame(() => requestAnimationFrame(painted))));
+}
+
+// A fresh page of the program, once its main window shows in its own fonts and the program has
+// taken over the page's first frame of it.
 export async function started(options = {}, url = world.server.url) {
   const page = await world.engine.open(url, options);
   await waitForMain(page);
@@ -80,7 +98,8 @@ export async function started(options = {}, url = world.server.url) {
 export function waitForMain(page) {
   return page.waitFor((title) => [...document.querySelectorAll("#desktop > .window")]
     .some((w) => !w.hidden && w.querySelector(".caption").textContent === title)
-      && document.fonts.status === "loaded", { timeout: 15000 }, MAIN);
+      && document.fonts.status === "loaded" && !document.body.classList.contains("first-frame"),
+    { timeout: 15000 }, MAIN);
 }
 
 // Nothing went wrong in the page: no console or page error, no request elsewhere, and nothing that

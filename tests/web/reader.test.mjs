@@ -3,7 +3,8 @@
 // page read there as Orca reads it (bus.py), and played by the bus's own press action alone: the
 // whole chase with the focus following each press, the reward and About windows and the boxes as
 // dialogs, the frame's boxes and the taskbar's buttons by name and state, and the end of the
-// program, and a run-time error, announced as a status.
+// program, and a run-time error, announced as a status; and the page's first frame, read and
+// pressed before the program runs.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -11,8 +12,8 @@ import { serve } from "../../platform/web/serve.mjs";
 import { until } from "./engines/index.mjs";
 import { startReader, startSession } from "./bus.mjs";
 import {
-  ABOUT, MAIN, REWARD, TITLE, aboutTexts, buttonsShowing, layout, mainTexts, menuItem, noProblems,
-  rewardTexts, said, setUp, site, tearDown, texts, waitForMain, world,
+  ABOUT, MAIN, REWARD, TITLE, aboutTexts, buttonsShowing, firstFrameShown, holdingBack, layout,
+  mainTexts, menuItem, noProblems, rewardTexts, said, setUp, site, tearDown, texts, waitForMain, world,
 } from "./harness.mjs";
 
 const limit = { timeout: 120000 };
@@ -158,3 +159,34 @@ test("a run-time error: its box read as a dialog, then the page's sentence annou
     await probe.stop();
   }
 });
+
+test("the first frame, while the program is held back: one main window, its button with the focus, pressed through the bus, and the press done once the program runs",
+  limit, async (t) => {
+    if (world.engine.cannot("bus")) return t.skip(world.engine.cannot("bus"));
+    const host = await holdingBack("fervolino.wasm");
+    t.after(() => host.stop());
+    const page = await world.engine.open(host.url);
+    t.after(() => page.close().catch(() => {}));
+    await firstFrameShown(page);
+    const [first, second] = layout.walk.map(([name]) => mainTexts.buttons[name]);
+    const button = await readUntil("the first frame's button, with the focus", (read) => {
+      const buttons = photoButtons(windowOf(read, MAIN) || { nodes: [] });
+      return buttons.length === 1 && buttons[0].focused ? buttons[0] : null;
+    });
+    assert.equal(button.name, first);
+    assert.ok(reads(windowOf(await reader.read(), MAIN)).includes(mainTexts.labels.Label1.caption),
+      "the first frame's headline is not read");
+    await reader.act(button.id);
+    assert.equal(await page.evaluate(() => document.body.classList.contains("first-frame")), true,
+      "the program took the first frame over while it was held back");
+
+    host.release();
+    await waitForMain(page);
+    // One main window throughout: the same, its focus on the button that the press brought.
+    await readUntil(`the dialog ${MAIN}, once, with the focus on the next button`, (read) => {
+      const buttons = photoButtons(windowOf(read, MAIN) || { nodes: [] });
+      return buttons.length === 1 && buttons[0].focused && buttons[0].name === second;
+    });
+    assert.deepEqual(await buttonsShowing(page), [layout.walk[1].slice(1)]);
+    await noProblems(page);
+  });

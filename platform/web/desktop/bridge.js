@@ -3,7 +3,7 @@
 // the modules that it imports, and theirs.
 import * as boxes from "./boxes.js";
 import * as controls from "./controls.js";
-import { area, sentence } from "./dom.js";
+import { area, firstFrameTaken, sentence } from "./dom.js";
 import * as frame from "./frame.js";
 import * as input from "./input.js";
 import "./keys.js";
@@ -17,7 +17,10 @@ import "./taskbar.js";
 function present(which) {
   const win = frame.get(which);
   frame.present(win);
-  if (win.main) media.keepPictures();
+  if (!win.main) return;
+  firstFrameTaken();
+  media.keepPictures();
+  input.replay();
 }
 
 // The control that has a window's focus, or -1; the program says where the focus goes.
@@ -33,7 +36,9 @@ function focus(which, index) {
 
 function takeInput(taken) {
   input.takeInput(taken);
-  if (taken) program.resumed();
+  if (!taken) return;
+  program.resumed();
+  input.replay();
 }
 
 function ended(status) {

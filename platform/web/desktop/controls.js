@@ -1,7 +1,7 @@
 // The controls of a window's client area, each drawn from the program's record of it, at the place
 // and in the font that its description gives, in the page's pixels.
 import { Kind } from "./boundary.js";
-import { element } from "./dom.js";
+import { element, setAttribute, setText } from "./dom.js";
 import * as frame from "./frame.js";
 import { file } from "./media.js";
 import { report, tell } from "./program.js";
@@ -17,7 +17,7 @@ export function build(record) {
   if (record.kind === Kind.CommandButton) {
     made = element("button", "control button", win.client);
     made.type = "button";
-    made.textContent = record.text;
+    setText(made, record.text);
     made.addEventListener("click", () => tell(win.which, "Click", index));
     made.addEventListener("focus", () => { win.focused = index; });
   } else if (record.kind === Kind.Label) {
@@ -25,13 +25,13 @@ export function build(record) {
     made = element("div", "control label", win.client);
     const lines = element("span", "lines", made);
     lines.setAttribute("aria-hidden", "true");
-    lines.textContent = record.lines;
+    setText(lines, record.lines);
     const said = element("span", "said", made);
     // A paragraph, which every engine gives a screen reader as a text of its own.
     said.setAttribute("role", "paragraph");
-    said.textContent = record.text;
+    setText(said, record.text);
     // When the text is first painted, for the start-up benchmark.
-    lines.setAttribute("elementtiming", `window${win.which}-label${index}`);
+    setAttribute(lines, "elementtiming", `window${win.which}-label${index}`);
     made.style.textAlign = record.centred ? "center" : "left";
   } else {
     made = element("div", "control picture", win.client);

@@ -3,7 +3,7 @@
 // geometry is its bounds (the left and top of its frame, the width and height of its client area),
 // and only setBounds() changes them. Where windows go, and the desktop's scale, are the layout's
 // (layout.js), which hears, as the taskbar and the system menu do, what becomes of each window.
-import { area, element, said, scale } from "./dom.js";
+import { area, element, fromFrame, said, scale } from "./dom.js";
 import { file } from "./media.js";
 import { identity, tell } from "./program.js";
 import { titleBar } from "./titlebar.js";
@@ -105,7 +105,7 @@ function raise(win) {
 
 // The front window of those that show, or null.
 function front() {
-  return all().filter((win) => !win.element.hidden && !win.minimized)
+  return all().filter((win) => win.shown && !win.minimized)
     .sort((a, b) => Number(b.element.style.zIndex) - Number(a.element.style.zIndex))[0] || null;
 }
 
@@ -171,6 +171,8 @@ function onDoublePress(win) {
 
 // A window, hidden, from the program's record of it: which, caption, width and height of its
 // client area, whether it is the main window, and whether its opening is the program's finale.
+// The first frame's window, which shows already, is left showing, and so is its menu bar, so that
+// neither the page nor a screen reader ever sees it go: it is shown when the program shows it.
 export function build(record) {
   const which = record.which;
   // `focused`: the control that has the window's focus, now or once the window is active again.
@@ -178,14 +180,14 @@ export function build(record) {
     which, main: record.main, finale: record.finale, caption: record.caption,
     controls: new Map(), menus: [], shortcuts: new Map(), focused: -1,
     bounds: { left: 0, top: 0, width: record.width, height: record.height },
-    minimized: false, maximized: false, normal: null,
+    shown: false, minimized: false, maximized: false, normal: null,
   };
   win.element = element("section", "window", area());
   win.element.setAttribute("role", "dialog");
   // A window with no control to focus takes the focus itself, as a new window does.
   win.element.tabIndex = -1;
   win.element.setAttribute("aria-labelledby", `window${which}-title`);
-  win.element.hidden = true;
+  win.element.hidden = !fromFrame(win.element);
   win.icon = file(identity.icon);
   win.title = titleBar(win.element, record.caption, `window${which}-title`, win.icon);
   win.bar = win.title.bar;
@@ -194,7 +196,7 @@ export function build(record) {
   win.title.maximize.addEventListener("click", () => (win.maximized ? restore(win) : maximize(win)));
   win.menubar = element("nav", "menubar", win.element);
   win.menubar.setAttribute("role", "menubar");
-  win.menubar.hidden = true;
+  win.menubar.hidden = !fromFrame(win.menubar);
   win.client = element("div", "client", win.element);
   const corner = element("div", "grip", win.element);
   corner.setAttribute("aria-hidden", "true");
@@ -229,7 +231,8 @@ export function focusWindow(win) {
 
 // Makes a window visible, in front and active; the first time, in its place.
 export function present(win) {
-  if (win.element.hidden) {
+  if (!win.shown) {
+    win.shown = true;
     win.element.hidden = false;
     changed(win, "shown");
   }

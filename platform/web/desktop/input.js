@@ -21,3 +21,23 @@ export function takeInput(taken) {
   if (!refused && focusedBefore && focusedBefore.isConnected) focusedBefore.focus({ preventScroll: true });
   if (!refused) focusedBefore = null;
 }
+
+// What the user did to the first frame before the program ran, which the start script kept: done
+// again, in order, once the program has taken the first frame over, and, where the program put up a
+// box meanwhile, once it takes input again; each time once the program has returned to the page,
+// as it does between any two presses.
+export function replay() {
+  setTimeout(replayNow, 0);
+}
+
+function replayNow() {
+  const early = Module.early;
+  while (early && early.length && taking()) {
+    const done = early.shift();
+    if (done.type === "click") {
+      if (done.target.isConnected) done.target.click();
+    } else {
+      (document.activeElement || document.body).dispatchEvent(new KeyboardEvent(done.type, done));
+    }
+  }
+}

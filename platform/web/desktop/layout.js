@@ -48,33 +48,43 @@ function fill(win) {
                          height: Math.max(0, space.height - size.height) });
 }
 
+// Whether the page's style can scale the desktop itself, as every recent browser's can; where it
+// cannot, the desktop is scaled here, by the same rule.
+const styleFits = CSS.supports("scale", "tan(atan2(1px, 2px))") && "registerProperty" in CSS;
+
 // The desktop scales down, keeping every proportion, until each window that shows fits the
 // visible area both ways with a margin around it, a maximised one at the size it would be
 // restored to; then every window is moved into view, and the main window into the middle of a
 // small screen, and a maximised one fills the desktop again. Again whenever the screen turns,
-// the browser's window is resized, or a phone's address bar comes or goes.
+// the browser's window is resized, or a phone's address bar comes or goes. The page's style works
+// out the scale (fervolino.css) from the room that the windows need, which is measured here.
 export function fit() {
   const desktop = area();
-  const screen = frame.screenSize();
-  const shown = frame.all().filter((win) => !win.element.hidden && !win.minimized);
-  let factor = 1;
-  // A finger's target grows the title bars as the desktop shrinks, so the scale is found again
-  // once with the title bars that it gives.
-  for (let round = 0; round < 2; round++) {
-    desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
-    factor = 1;
+  const shown = frame.all().filter((win) => win.shown && !win.minimized);
+  const need = () => {
+    let width = 0;
+    let height = 0;
     for (const win of shown) {
       const size = frame.frameSize(win);
       const client = frame.restoredBounds(win);
-      factor = Math.min(factor, screen.width / (size.width + client.width + 2 * margin),
-                        screen.height / (size.height + client.height + 2 * margin));
+      width = Math.max(width, size.width + client.width + 2 * margin);
+      height = Math.max(height, size.height + client.height + 2 * margin);
     }
-  }
-  desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
-  desktop.dataset.scale = String(factor);
-  desktop.style.transform = factor === 1 ? "" : `scale(${factor})`;
-  desktop.style.width = factor === 1 ? "" : `${100 / factor}%`;
-  desktop.style.height = factor === 1 ? "" : `${100 / factor}%`;
+    desktop.style.setProperty("--need-width", `${width}px`);
+    desktop.style.setProperty("--need-height", `${height}px`);
+    if (styleFits) return;
+    const screen = frame.screenSize();
+    const factor = Math.min(1, screen.width / (width || 1), screen.height / (height || 1));
+    desktop.style.setProperty("--scale", String(factor));
+    desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
+  };
+  // A finger's target grows the title bars as the desktop shrinks, so the room is measured with the
+  // title bars of a desktop at full size, and again with those that that room's scale gives.
+  desktop.style.setProperty("--target", "24px");
+  need();
+  if (styleFits) desktop.style.removeProperty("--target");
+  need();
+  desktop.dataset.scale = String(new DOMMatrixReadOnly(getComputedStyle(desktop).transform).a);
   const main = shown.find((win) => win.main && !win.maximized);
   if (main) placeMain(main);
   for (const win of shown) {

@@ -1,7 +1,7 @@
 // Menu bars and their drop-down menus, and their keys: the program's shortcuts, and the menu bar
 // from F10 or Alt, with arrows, access keys, Enter and Esc; and what every menu of the page is made
 // of, the system menu's too.
-import { accessKey, caption, element, scale } from "./dom.js";
+import { accessKey, caption, element, scale, setText } from "./dom.js";
 import * as frame from "./frame.js";
 import { tell } from "./program.js";
 
@@ -88,7 +88,7 @@ export function build(record) {
   const entry = win.menus[win.menus.length - 1];
   const choice = Object.assign(item(entry.popup, text), { index });
   if (record.letter) {
-    element("span", "shortcut", choice.item).textContent = record.shortcut;
+    setText(element("span", "shortcut", choice.item), record.shortcut);
     choice.item.setAttribute("aria-keyshortcuts", `Control+${record.letter}`);
     win.shortcuts.set(record.letter.toLowerCase(), index);
   }

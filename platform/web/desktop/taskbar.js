@@ -3,7 +3,7 @@
 // restores its window, or minimises it when it is the active one; and, once the window that is
 // the program's finale has opened, the offer to pass the joke on. The arrows go from button to
 // button; Tab comes to the pressed one.
-import { element, said } from "./dom.js";
+import { element, fromFrame, said, setText } from "./dom.js";
 import * as frame from "./frame.js";
 import { fit } from "./layout.js";
 import { offer } from "./share.js";
@@ -12,7 +12,8 @@ const bar = element("div", null, document.body);
 bar.id = "taskbar";
 bar.setAttribute("role", "toolbar");
 bar.setAttribute("aria-label", said("taskbar"));
-bar.hidden = true;
+// Empty until a window shows, but in the first frame.
+bar.hidden = !fromFrame(bar);
 const tasks = element("div", "tasks", bar);
 const buttons = new Map(); // window number -> its button
 let offered = false;
@@ -23,7 +24,7 @@ function button(win) {
   const icon = element("img", "icon", made);
   icon.src = win.icon;
   icon.alt = "";
-  element("span", "task-caption", made).textContent = win.caption;
+  setText(element("span", "task-caption", made), win.caption);
   made.addEventListener("click", () => {
     if (win === frame.activeWindow() && !win.minimized) frame.minimize(win);
     else frame.present(win);
@@ -38,7 +39,7 @@ function update(changed, what) {
   }
   const active = frame.activeWindow();
   for (const win of frame.all()) {
-    if (win.element.hidden) continue;
+    if (!win.shown) continue;
     if (!buttons.has(win.which)) buttons.set(win.which, button(win));
     buttons.get(win.which).setAttribute("aria-pressed", String(win === active && !win.minimized));
   }

@@ -1,7 +1,7 @@
 // A title bar with its caption: a message box's with a close box only; a window's, whose icon is
 // given, with the icon, which opens the system menu, and boxes to minimise, maximise and close.
 // What each does is the frame's and the system menu's.
-import { element, said } from "./dom.js";
+import { element, said, setText } from "./dom.js";
 
 function frameButton(bar, name, label) {
   const button = element("button", `framebox ${name}`, bar);
@@ -26,7 +26,7 @@ export function titleBar(parent, text, id, icon) {
   }
   const name = element("span", "caption", bar);
   name.id = id;
-  name.textContent = text;
+  setText(name, text);
   if (icon) {
     made.minimize = frameButton(bar, "minimize", said("minimize"));
     made.maximize = frameButton(bar, "maximize", said("maximize"));

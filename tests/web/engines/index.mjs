@@ -12,7 +12,9 @@
 //                                      (false: the browser's own, not private, profile)
 //   close()
 // A page:
-//   goto(url), reload(), close()
+//   goto(url, { until }), reload(), close()
+//                                      until: "load" (the page and all it loads), or
+//                                      "parsed" (the page itself, where the driver can tell)
 //   openBeside(url) -> page             another page in the same profile, as a second tab
 //   evaluate(fn, ...args)              runs fn in the page and returns its (awaited) value
 //   waitFor(fn, { timeout }, ...args)  until fn in the page returns something truthy

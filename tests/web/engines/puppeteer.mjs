@@ -110,9 +110,9 @@ class PuppeteerPage {
     await this.page.setViewport({ ...this.page.viewport(), width, height });
   }
 
-  async goto(url) {
+  async goto(url, { until = "load" } = {}) {
     this.origin = new URL(url).origin;
-    await this.page.goto(url, { waitUntil: "load" });
+    await this.page.goto(url, { waitUntil: until === "parsed" ? "domcontentloaded" : "load" });
   }
 
   async reload() {

@@ -173,6 +173,7 @@ class WebDriverPage {
       await window.setRect({ width: 2 * width - innerWidth, height: 2 * height - innerHeight });
   }
 
+  // WebDriver classic waits for the page and all that it loads, whatever is asked.
   async goto(url) {
     await this.driver.get(url);
     await this.evaluate(() => true);
