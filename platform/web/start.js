@@ -25,6 +25,7 @@
     Array.prototype.forEach.call(document.querySelectorAll("[data-frame]"), function (left) {
       left.remove();
     });
+    document.getElementById("desktop").hidden = true;
     notice.textContent = document.getElementById(sentence).content.textContent;
     notice.hidden = false;
   }

@@ -616,6 +616,13 @@ test("a start whose WebAssembly did not load says so in one sentence", limit, as
     await page.waitFor(() => !document.getElementById("notice").hidden, { timeout: 10000 });
     const sentence = await page.evaluate(() => document.getElementById("notice").textContent);
     assert.match(sentence, /^O Fervolino não pôde começar [^.]*\.$/);
+    assert.deepEqual(await outOfView(page), [], "the sentence is not in view");
+    assert.equal(await page.evaluate(() => {
+      const box = document.getElementById("notice").getBoundingClientRect();
+      return box.height > 0 && box.bottom <= innerHeight;
+    }), true, "the sentence is not in view");
+    assert.equal(await page.evaluate(() => document.querySelectorAll("#desktop > .window").length), 0,
+      "the first frame is still there");
     await page.close();
   } finally {
     await broken.stop();
