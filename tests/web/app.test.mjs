@@ -4,20 +4,16 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { execFileSync } from "node:child_process";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { serve } from "../../platform/web/serve.mjs";
 import { engineName, launch, until } from "./engines/index.mjs";
 import {
-  ABOUT, MAIN, REWARD, TITLE, buttonsShowing, clickCell, clickText, exitByMenu, noProblems,
-  playChase, setUp, site, siteFile, started, tearDown, titled, waitForBox, waitForMain,
-  waitForNoBox, world,
+  ABOUT, MAIN, REWARD, TITLE, buttonsShowing, clickCell, clickText, exitByMenu, makeSite,
+  noProblems, playChase, setUp, site, siteFile, siteRecipe, started, tearDown, titled, waitForBox,
+  waitForMain, waitForNoBox, world,
 } from "./harness.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const web = path.join(here, "..", "..", "platform", "web");
 const limit = { timeout: 90000 };
 
 before(setUp);
@@ -150,7 +146,7 @@ for (const offline of offlines) {
 // and a start script of its own and pictures that differ: every file that differs has a new name,
 // and the host that is given it no longer has the old ones.
 function secondBuild() {
-  const made = JSON.parse(readFileSync(`${site}.json`, "utf8"));
+  const made = siteRecipe();
   const recipe = made.files;
   const work = mkdtempSync(path.join(os.tmpdir(), "fervolino-build-2-"));
   const change = (name, how) => {
@@ -164,9 +160,7 @@ function secondBuild() {
   for (const picture of Object.keys(recipe).filter((name) => /\.(jpg|gif)$/.test(name)))
     change(picture, (bytes) => Buffer.concat([bytes, Buffer.from([0])]));
   const folder = path.join(work, "site");
-  execFileSync("python3", [path.join(web, "site.py"), folder, "--faces", made.faces,
-    ...(made.firstFrame ? ["--first-frame", made.firstFrame] : []),
-    ...Object.entries(recipe).map(([name, file]) => `${name}=${file}`)]);
+  makeSite(folder, made);
   return { folder, remove: () => rmSync(work, { recursive: true, force: true }) };
 }
 

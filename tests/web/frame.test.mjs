@@ -6,16 +6,15 @@
 // Usage: FERVOLINO_ENGINE=firefox FERVOLINO_SITE=build/web/site node --test tests/web/frame.test.mjs
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { serve } from "../../platform/web/serve.mjs";
 import { engineName, launch, until } from "./engines/index.mjs";
 import {
   MAIN, buttonsShowing, cellAt, firstFrameShown, focused, holdingBack, layout, limit, mainTexts,
-  menuItem, noProblems, setUp, site, tearDown, waitForBox, waitForMain, waitForNoBox, world,
+  makeSite, menuItem, noProblems, setUp, site, siteRecipe, tearDown, waitForBox, waitForMain,
+  waitForNoBox, world,
 } from "./harness.mjs";
 import { difference } from "./png.mjs";
 
@@ -101,12 +100,10 @@ for (const screen of screens) {
 // The page with its first frame and the same page without it (site.py, as the build makes the
 // folder, but without --first-frame): once the program has started, the same document.
 test("the program over the first frame makes the very document that it makes on a page without one", limit, async (t) => {
-  const made = JSON.parse(readFileSync(`${site}.json`, "utf8"));
   const work = mkdtempSync(path.join(os.tmpdir(), "fervolino-no-frame-"));
   t.after(() => rmSync(work, { recursive: true, force: true }));
   const folder = path.join(work, "site");
-  execFileSync("python3", [path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "platform", "web", "site.py"),
-    folder, "--faces", made.faces, ...Object.entries(made.files).map(([name, file]) => `${name}=${file}`)]);
+  makeSite(folder, { ...siteRecipe(), firstFrame: null });
   const bare = await serve(folder);
   t.after(() => bare.stop());
   const documentOf = async (url) => {

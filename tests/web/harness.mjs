@@ -2,6 +2,7 @@
 // server of their own, the engine that FERVOLINO_ENGINE names, and the program's page as a user
 // sees it (windows by title, photo buttons by cell, boxes), whatever the engine.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -25,6 +26,19 @@ export function siteFile(name, folder = site) {
   const found = readdirSync(folder).filter((file) => pattern.test(file));
   assert.equal(found.length, 1, `the folder has not one ${name}, but ${found}`);
   return found[0];
+}
+
+// What the build made a folder from, which site.py keeps beside it: {faces, firstFrame, files:
+// {"name": "path"}}.
+export function siteRecipe(folder = site) {
+  return JSON.parse(readFileSync(`${folder}.json`, "utf8"));
+}
+
+// A folder made as the build makes one (site.py), from a recipe such as siteRecipe() gives.
+export function makeSite(folder, recipe) {
+  execFileSync("/usr/bin/python3", [path.join(here, "..", "..", "platform", "web", "site.py"), folder,
+    "--faces", recipe.faces, ...(recipe.firstFrame ? ["--first-frame", recipe.firstFrame] : []),
+    ...Object.entries(recipe.files).map(([name, file]) => `${name}=${file}`)]);
 }
 
 // The texts of the window that the program shows at start, or that a control or menu item shows.
