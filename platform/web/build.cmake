@@ -206,21 +206,20 @@ if(BUILD_TESTING)
         ${CMAKE_CURRENT_BINARY_DIR} ${FERVOLINO_SOURCE_DATE_EPOCH})
     set_tests_properties(reproducible PROPERTIES TIMEOUT 600)
     add_test(NAME site_url COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site_url.sh ${web})
-    # Each suite in each engine is a test of its own, so that they run side by side; a browser runs
-    # in several processes, so CTest counts two processors for each.
+    # A suite of tests/web in an engine, over a site, as a test of its own, so that they run side
+    # by side; a browser runs in several processes, so CTest counts two processors for each.
+    function(fervolino_web_test name suite engine site)
+        add_test(NAME ${name} COMMAND ${NODE} --test --test-concurrency=1
+            ${PROJECT_SOURCE_DIR}/tests/web/${suite}.test.mjs)
+        set_tests_properties(${name} PROPERTIES TIMEOUT 600 PROCESSORS 2
+            ENVIRONMENT "FERVOLINO_ENGINE=${engine};FERVOLINO_SITE=${site};FERVOLINO_SINGLE=${single};FERVOLINO_PROBE=${probe};FERVOLINO_TEXTS=${texts}")
+    endfunction()
     foreach(engine chromium firefox webkit)
-        foreach(suite page.test.mjs frame.test.mjs storm.test.mjs app.test.mjs reader.test.mjs)
-            string(REPLACE ".test.mjs" "" name ${suite})
-            add_test(NAME web_${engine}_${name} COMMAND ${NODE} --test --test-concurrency=1
-                ${PROJECT_SOURCE_DIR}/tests/web/${suite})
-            set_tests_properties(web_${engine}_${name} PROPERTIES TIMEOUT 600 PROCESSORS 2
-                ENVIRONMENT "FERVOLINO_ENGINE=${engine};FERVOLINO_SITE=${site};FERVOLINO_SINGLE=${single};FERVOLINO_PROBE=${probe};FERVOLINO_TEXTS=${texts}")
+        foreach(suite page frame storm app reader)
+            fervolino_web_test(web_${engine}_${suite} ${suite} ${engine} ${site})
         endforeach()
     endforeach()
-    add_test(NAME web_chromium_checked COMMAND ${NODE} --test --test-concurrency=1
-        ${PROJECT_SOURCE_DIR}/tests/web/page.test.mjs)
-    set_tests_properties(web_chromium_checked PROPERTIES TIMEOUT 600 PROCESSORS 2
-        ENVIRONMENT "FERVOLINO_ENGINE=chromium;FERVOLINO_SITE=${checked};FERVOLINO_SINGLE=${single};FERVOLINO_PROBE=${probe};FERVOLINO_TEXTS=${texts}")
+    fervolino_web_test(web_chromium_checked page chromium ${checked})
     add_test(NAME web_lighthouse COMMAND ${NODE} --test --test-concurrency=1
         ${PROJECT_SOURCE_DIR}/tests/web/lighthouse.test.mjs)
     set_tests_properties(web_lighthouse PROPERTIES TIMEOUT 400 PROCESSORS 2 ENVIRONMENT "FERVOLINO_SITE=${site}")
