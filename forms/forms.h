@@ -110,17 +110,18 @@ constexpr char controlLetter(std::string_view shortcut)
     return letter >= 'A' && letter <= 'Z' ? letter : '\0';
 }
 
-// Faces that the descriptions name but that a system may lack, each with the faces that stand in
-// for it, in the order of preference: the first one present is used. The last is the one that the
-// program ships with or depends on, so that one is always there.
-struct FaceStandIns
+// Faces that the descriptions name but that a system may lack, each with the one face that stands
+// in for it where it is missing. Only a face whose captions are tested to fit stands in: one that
+// the program carries or depends on, so that it is always there. A face that merely looks alike
+// may be wider, and cut the headline off.
+struct FaceStandIn
 {
     std::string_view face;
-    std::array<std::string_view, 2> standIns;
+    std::string_view standIn;
 };
-inline constexpr std::array<FaceStandIns, 2> faceStandIns = {{
-        {"Haettenschweiler", {"Impact", "Liberation Sans Narrow"}},
-        {"MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans"}},
+inline constexpr std::array<FaceStandIn, 2> faceStandIns = {{
+        {"Haettenschweiler", "Liberation Sans Narrow"},
+        {"MS Sans Serif", "Liberation Sans"},
 }};
 
 constexpr int occurrences(const WindowDescription &window, std::string_view name)

@@ -208,12 +208,8 @@ bool hasPicture(std::string_view name)
 
 void prepare(const forms::Identity &identity)
 {
-    for (const forms::FaceStandIns &face : forms::faceStandIns) {
-        QStringList standIns;
-        for (std::string_view standIn : face.standIns)
-            standIns << from(standIn);
-        QFont::insertSubstitutions(from(face.face), standIns);
-    }
+    for (const forms::FaceStandIn &face : forms::faceStandIns)
+        QFont::insertSubstitution(from(face.face), from(face.standIn));
     // The runtime says when the program ends: when its last window is closed.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (icon == nullptr) {

@@ -62,9 +62,9 @@ inline QWidget *window(forms::Window which)
 inline QWidget *control(forms::Window which, std::string_view name)
 {
     QWidget *live = window(which);
-    return live != nullptr ? live->findChild<QWidget *>(
-                   QString::fromUtf8(name.data(), qsizetype(name.size())))
-                           : nullptr;
+    if (live == nullptr)
+        return nullptr;
+    return live->findChild<QWidget *>(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }
 
 } // namespace qt_forms

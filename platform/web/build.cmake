@@ -2,8 +2,6 @@
 # loads named after a hash of its content, and beside it the same page as one file.
 find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 find_program(NODE node REQUIRED)
-set(FERVOLINO_FONT_FOLDER /usr/share/fonts/truetype/liberation CACHE PATH
-    "Where the Liberation faces that the web fonts are made from are")
 set(web ${PROJECT_SOURCE_DIR}/platform/web)
 
 target_sources(fervolino_forms PRIVATE
@@ -97,9 +95,12 @@ add_custom_command(OUTPUT ${texts}
 set(fonts ${CMAKE_CURRENT_BINARY_DIR}/fonts)
 set(faces ${fonts}/faces.json)
 set(page_texts ${web}/index.html)
-add_custom_command(OUTPUT ${faces}
-    COMMAND ${SYSTEM_PYTHON} ${web}/fonts.py ${FERVOLINO_FONT_FOLDER} ${texts} ${fonts} ${page_texts}
-    DEPENDS ${web}/fonts.py ${texts} ${page_texts} VERBATIM)
+set(licences ${PROJECT_SOURCE_DIR}/resources/licences)
+add_custom_command(OUTPUT ${faces} ${fonts}/LICENSE-fonts.txt
+    COMMAND ${SYSTEM_PYTHON} ${web}/fonts.py ${FERVOLINO_FONT_FOLDER} ${licences} ${texts} ${fonts}
+        ${page_texts}
+    DEPENDS ${web}/fonts.py ${texts} ${page_texts} ${licences}/liberation-1.txt
+        ${licences}/liberation-2.txt VERBATIM)
 
 # The address that the page is served from: the link preview's og:url and og:image are made
 # absolute with it, as the sites that draw previews want. Without it they are relative to the page.
@@ -143,7 +144,7 @@ set(site_files
     "sw.js=${web}/sw.js"
     "manifest.webmanifest=${web}/manifest.webmanifest"
     "_headers=${web}/_headers"
-    "LICENSE-fonts.txt=${web}/LICENSE-fonts.txt"
+    "LICENSE-fonts.txt=${fonts}/LICENSE-fonts.txt"
     "icon-192.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-192.png"
     "icon-512.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-512.png"
     "icon-maskable-512.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-maskable-512.png"

@@ -29,11 +29,11 @@ inline constexpr std::array<ShippedFont, 3> shippedFonts = {{
 // measures the layout was checked with.
 constexpr std::string_view shippedFamily(std::string_view face)
 {
-    for (const forms::FaceStandIns &candidates : forms::faceStandIns) {
-        if (candidates.face != face)
+    for (const forms::FaceStandIn &candidate : forms::faceStandIns) {
+        if (candidate.face != face)
             continue;
         for (const ShippedFont &shipped : shippedFonts)
-            if (shipped.standsFor == candidates.standIns.back())
+            if (shipped.standsFor == candidate.standIn)
                 return shipped.family;
     }
     return {};

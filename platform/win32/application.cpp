@@ -1,5 +1,6 @@
 // The Windows program: start, the message loop with the menu's shortcuts and keyboard navigation,
 // and the end of the process.
+#include "fonts.h"
 #include "forms/platform.h"
 #include "pictures.h"
 #include "text.h"
@@ -23,8 +24,10 @@ bool hasPicture(std::string_view name)
 void prepare(const forms::Identity &)
 {
     static bool registered = false;
-    if (!registered)
+    if (!registered) {
         win32::registerWindowClass();
+        win32::addCarriedFaces();
+    }
     registered = true;
 }
 

@@ -16,22 +16,46 @@ target_sources(fervolino_forms PRIVATE
 target_compile_definitions(fervolino_forms PUBLIC UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601)
 target_link_libraries(fervolino_forms PUBLIC uuid gdi32 user32)
 
+# The face that stands in for the headline's, which a Windows without it would otherwise replace
+# with one whose captions nothing tests: the exe carries it, as it comes, and the zip its licence.
+set(FERVOLINO_CARRIED_FACES ${FERVOLINO_FONT_FOLDER}/LiberationSansNarrow-Bold.ttf)
+set(FERVOLINO_FACE_RESOURCES "")
+foreach(face ${FERVOLINO_CARRIED_FACES})
+    get_filename_component(name ${face} NAME)
+    string(TOUPPER ${name} name)
+    string(APPEND FERVOLINO_FACE_RESOURCES "${name} FACE \"${face}\"\n")
+endforeach()
 configure_file(platform/win32/fervolino.rc.in fervolino.rc @ONLY)
 add_executable(fervolino WIN32 program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc PROPERTIES
-    OBJECT_DEPENDS "${FERVOLINO_PICTURES};${PROJECT_SOURCE_DIR}/platform/win32/fervolino.manifest")
+    OBJECT_DEPENDS "${FERVOLINO_PICTURES};${FERVOLINO_CARRIED_FACES};${PROJECT_SOURCE_DIR}/platform/win32/fervolino.manifest")
 target_link_libraries(fervolino PRIVATE fervolino_program)
-# The C++ library, the compiler's support library and the threads library go inside the exe, so
-# that it needs nothing but what every Windows has.
-target_link_options(fervolino PRIVATE -static -static-libgcc -static-libstdc++
-    $<$<CONFIG:Release,MinSizeRel>:-s>)
+# The C++ library and the compiler's support library go inside the exe, so that it needs nothing
+# but what every Windows has. The header says what the exe claims: Windows 7 (6.1) or later, and
+# aware of Remote Desktop, which then need not play tricks on its windows for it.
+set(fervolino_win32_link -static -static-libgcc -static-libstdc++
+    -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,1
+    -Wl,--major-os-version,6 -Wl,--minor-os-version,1 -Wl,--tsaware)
+target_link_options(fervolino PRIVATE ${fervolino_win32_link} $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 # The zip that a person downloads: cpack in the build folder writes fervolino-1.00-win64.zip.
 install(TARGETS fervolino RUNTIME DESTINATION .)
 # Texts with Windows' line ends, in UTF-8 with a byte-order mark: without one, Notepad before
 # Windows 10 reads UTF-8 as the ANSI code page and shows "jÃ¡" for "já".
 string(ASCII 239 187 191 byte_order_mark)
-foreach(text LICENSE packaging/win32/LEIA-ME.txt)
+# The licence of the face that the exe carries, which is of Liberation 1 on every release.
+set(fonts_notice ${CMAKE_CURRENT_BINARY_DIR}/LICENSE-fonts.in)
+file(READ resources/licences/liberation-1.txt liberation)
+get_filename_component(carried ${FERVOLINO_CARRIED_FACES} NAME)
+file(WRITE ${fonts_notice} "The font inside fervolino.exe
+=============================
+
+fervolino.exe carries the face Liberation Sans Narrow Bold (${carried}) of the
+Debian system that built it, as it comes, and draws the main window's headline in it where Windows
+lacks the face that the headline names. Its licence, as Debian ships it:
+
+${liberation}")
+foreach(text LICENSE packaging/win32/LEIA-ME.txt ${fonts_notice})
     get_filename_component(name ${text} NAME_WE)
     file(READ ${text} content)
     string(REPLACE "\n" "\r\n" content "${content}")
@@ -53,7 +77,8 @@ include(CTest)
 if(BUILD_TESTING)
     find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
     set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
-    set(wine_environment WINEPREFIX=${wine_prefix} WINEDEBUG=-all)
+    set(wine_environment WINEPREFIX=${wine_prefix} WINEDEBUG=-all
+        FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/win32/fonts.conf)
     add_test(NAME wine_prefix COMMAND sh -c "rm -rf \"$WINEPREFIX\" && wineboot -i && wineserver -w")
     # Each test stops its own prefix's server when it ends; this makes sure that nothing is left.
     add_test(NAME wine_stop COMMAND sh -c "wineserver -k 2>/dev/null; wineserver -w; true")
@@ -67,7 +92,7 @@ if(BUILD_TESTING)
     add_test(NAME zip COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/zip.sh ${CMAKE_CURRENT_BINARY_DIR})
     add_test(NAME executable COMMAND ${SYSTEM_PYTHON}
         ${PROJECT_SOURCE_DIR}/tests/win32/executable.py $<TARGET_FILE:fervolino>
-        ${PROJECT_SOURCE_DIR}/resources/fervolino.ico)
+        ${PROJECT_SOURCE_DIR}/resources/fervolino.ico ${FERVOLINO_CARRIED_FACES})
 
     function(fervolino_wine_e2e name script)
         add_test(NAME ${name} COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/${script}
@@ -90,7 +115,7 @@ if(BUILD_TESTING)
     # resources.
     add_executable(failing WIN32 tests/failing.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
     target_link_libraries(failing PRIVATE fervolino_forms)
-    target_link_options(failing PRIVATE -static -static-libgcc -static-libstdc++)
+    target_link_options(failing PRIVATE ${fervolino_win32_link})
     add_test(NAME e2e_failure COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/failure.py
         --wine ${wine_prefix} $<TARGET_FILE:failing>)
     set_tests_properties(e2e_failure PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 150)

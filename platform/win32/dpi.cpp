@@ -8,9 +8,9 @@ template<typename Function>
 Function lookUp(const char *name)
 {
     HMODULE user = GetModuleHandleW(L"user32.dll");
-    return user != nullptr ? reinterpret_cast<Function>(
-                   reinterpret_cast<void *>(GetProcAddress(user, name)))
-                           : nullptr;
+    if (user == nullptr)
+        return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(user, name)));
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);

@@ -28,7 +28,9 @@ bool installed(const std::wstring &face)
     return present;
 }
 
-// The named face where the system has it, else the first of its stand-ins that it has.
+// The named face where the system has it, else its stand-in. A face that the exe carries is
+// private to the process, so the system's list of faces never shows it: a stand-in is not looked
+// for there.
 const std::wstring &faceFor(std::string_view named)
 {
     static std::map<std::string, std::wstring, std::less<>> chosen;
@@ -36,20 +38,34 @@ const std::wstring &faceFor(std::string_view named)
         return known->second;
     std::wstring face = widen(named);
     if (!installed(face)) {
-        for (const forms::FaceStandIns &candidates : forms::faceStandIns) {
-            if (candidates.face != named)
-                continue;
-            for (std::string_view standIn : candidates.standIns) {
-                face = widen(standIn);
-                if (installed(face))
-                    break;
-            }
-        }
+        for (const forms::FaceStandIn &candidate : forms::faceStandIns)
+            if (candidate.face == named)
+                face = widen(candidate.standIn);
     }
     return chosen.emplace(std::string(named), face).first->second;
 }
 
+const wchar_t *const faceResource = L"FACE";
+
+BOOL CALLBACK addFace(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR)
+{
+    HRSRC found = FindResourceW(module, name, type);
+    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    void *bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    check(bytes != nullptr, "LoadResource");
+    DWORD faces = 0;
+    check(AddFontMemResourceEx(bytes, SizeofResource(module, found), nullptr, &faces) != nullptr
+                  && faces > 0,
+          "AddFontMemResourceEx");
+    return TRUE;
+}
+
 } // namespace
+
+void addCarriedFaces()
+{
+    EnumResourceNamesW(nullptr, faceResource, addFace, 0);
+}
 
 HFONT createFont(const forms::Font &font, UINT dpi)
 {

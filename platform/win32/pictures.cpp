@@ -38,9 +38,9 @@ struct Ole
 template<typename Function>
 Function lookUp(HMODULE library, const char *name)
 {
-    return library != nullptr ? reinterpret_cast<Function>(
-                   reinterpret_cast<void *>(GetProcAddress(library, name)))
-                              : nullptr;
+    if (library == nullptr)
+        return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(library, name)));
 }
 
 const Ole &ole()

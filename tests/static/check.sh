@@ -10,11 +10,11 @@ mapfile -t sources < <(git ls-files 'forms/*.cpp' 'program/*.cpp' 'main_window/*
 mapfile -t everything < <(git ls-files '*.cpp' '*.h' 2>/dev/null || ls ./*/*.cpp ./*/*.h)
 case $what in
 format)
-    clang-format --dry-run --Werror "${everything[@]}"
+    clang-format-19 --dry-run --Werror "${everything[@]}"
     echo "format: ${#everything[@]} files as .clang-format says"
     ;;
 tidy)
-    printf '%s\n' "${sources[@]}" | { xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 || true; } \
+    printf '%s\n' "${sources[@]}" | { xargs -P "$(nproc)" -n 1 clang-tidy-19 -p "$build" --quiet 2>&1 || true; } \
         | { grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' || true; } \
         | { grep -v -E '^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' || true; } \
         | tee "$build/clang-tidy.log"

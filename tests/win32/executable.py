@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The Windows program seen from outside, as Explorer and the loader see it: a GUI-subsystem
 PE32+ for x86-64 that imports only DLLs that every Windows has (and nothing newer than Windows 7
-by name), stripped and small, with the STOP-sign icon, its version and its manifest.
-Usage: executable.py FERVOLINO.EXE FERVOLINO.ICO"""
+by name) and that says so in its header, stripped and small, with the STOP-sign icon, its version,
+its manifest and the faces that it carries, and with no library inside it whose notice the zip
+lacks.
+Usage: executable.py FERVOLINO.EXE FERVOLINO.ICO FACE..."""
 
 import os
 import struct
@@ -16,7 +18,11 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32
 # Functions that Windows 7 lacks: they are looked up at run time, never imported.
 NEWER_THAN_WINDOWS_7 = {b"GetDpiForWindow", b"AdjustWindowRectExForDpi",
                         b"SetProcessDpiAwarenessContext", b"GetSystemMetricsForDpi"}
-MAX_SIZE = 400 * 1024
+# The exe carries one face of about 110 KiB.
+MAX_SIZE = 512 * 1024
+# Windows 7 is 6.1.
+OLDEST_WINDOWS = (6, 1)
+TERMINAL_SERVER_AWARE = 0x8000
 
 failures = []
 
@@ -41,6 +47,18 @@ def resources(pe, kind):
     return found
 
 
+def named_resources(pe, kind):
+    """{name: bytes} of a resource type known by its name, as the faces' FACE."""
+    found = {}
+    for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if entry.name is None or str(entry.name) != kind:
+            continue
+        for named in entry.directory.entries:
+            data = named.directory.entries[0].data.struct
+            found[str(named.name)] = pe.get_data(data.OffsetToData, data.Size)
+    return found
+
+
 def ico_images(path):
     """{(width, height, bit count): image bytes} of an ICO file."""
     with open(path, "rb") as f:
@@ -54,12 +72,19 @@ def ico_images(path):
     return images
 
 
-def main(exe, ico):
+def main(exe, ico, faces):
     size = os.path.getsize(exe)
     pe = pefile.PE(exe)
+    header = pe.OPTIONAL_HEADER
     expect(pe.FILE_HEADER.Machine == 0x8664, "not an x86-64 executable")
-    expect(pe.OPTIONAL_HEADER.Magic == 0x20B, "not a PE32+")
-    expect(pe.OPTIONAL_HEADER.Subsystem == 2, "not in the GUI subsystem (a console would open)")
+    expect(header.Magic == 0x20B, "not a PE32+")
+    expect(header.Subsystem == 2, "not in the GUI subsystem (a console would open)")
+    claimed = {"subsystem": (header.MajorSubsystemVersion, header.MinorSubsystemVersion),
+               "system": (header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion)}
+    for what, version in claimed.items():
+        expect(version == OLDEST_WINDOWS, f"the header's {what} version is {version}, "
+                                          f"not Windows 7's {OLDEST_WINDOWS}")
+    expect(header.DllCharacteristics & TERMINAL_SERVER_AWARE, "not aware of Remote Desktop")
     expect(pe.FILE_HEADER.PointerToSymbolTable == 0 and
            not any(s.Name.startswith(b".debug") for s in pe.sections), "not stripped")
     expect(size < MAX_SIZE, f"{size} bytes, over {MAX_SIZE}")
@@ -119,6 +144,18 @@ def main(exe, ico):
         with open(os.path.join(os.path.dirname(ico), name.lower()), "rb") as f:
             expect(pictures.get(name, [(0, b"")])[0][1] == f.read(), f"picture {name} differs")
     print("manifest: per-monitor DPI, common controls 6, Windows 7 to 11; both pictures inside")
+    print("header: Windows 7 (6.1) and later, aware of Remote Desktop")
+
+    carried = named_resources(pe, "FACE")
+    for face in faces:
+        with open(face, "rb") as f:
+            name = os.path.basename(face).upper()
+            expect(carried.get(name) == f.read(), f"the face {name} is not carried as it comes")
+    expect(len(carried) == len(faces), f"carries faces {sorted(carried)}")
+    print("faces carried: " + ", ".join(sorted(carried)))
+    # Such a library's source paths stay in the exe; the zip carries no notice of one.
+    with open(exe, "rb") as f:
+        expect(b"winpthreads" not in f.read(), "the POSIX threads library is inside")
 
     for failure in failures:
         print(f"FAIL: {failure}", file=sys.stderr)
@@ -126,4 +163,4 @@ def main(exe, ico):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3:]))

@@ -14,6 +14,8 @@ from reader import Node, Window
 # What Wine writes to in a prefix as a program runs: the registry. The rest, the prefix's copy of
 # Windows, only ever is read.
 REGISTRY = ("system.reg", "user.reg", "userdef.reg")
+# The faces that Wine finds: those of a Windows, which has no Liberation Sans Narrow.
+FONTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fonts.conf")
 
 
 class Wine:
@@ -28,7 +30,7 @@ class Wine:
         self.template, self.path = os.path.abspath(template), path
         self.owned = prefix is None
         self.prefix = private_prefix(self.template) if prefix is None else prefix
-        self.env = {"WINEPREFIX": self.prefix, "WINEDEBUG": "-all"}
+        self.env = {"WINEPREFIX": self.prefix, "WINEDEBUG": "-all", "FONTCONFIG_FILE": FONTS}
         self.command = ["wine", path]
 
     def for_program(self, path):
