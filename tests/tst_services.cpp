@@ -206,7 +206,8 @@ void Services::startedWithoutADisplay()
     QCOMPARE(outcome.status, 1);
     QCOMPARE(outcome.err, support::texts()["runtime"]["noDisplay"].toString());
 
-    // A display that is named but is not there: the platform's own reason, on one line.
+    // A display that is named but is not there: the platform's own reason, on one line, which
+    // names that display and no library, since every library is there.
     environment.insert("DISPLAY", ":97531");
     outcome = run(fervolinoPath, {}, environment);
     QVERIFY(!outcome.crashed);
@@ -214,6 +215,7 @@ void Services::startedWithoutADisplay()
     QCOMPARE(outcome.err.count('\n'), 0);
     QVERIFY2(outcome.err.startsWith("fervolino: cannot start: ") && outcome.err.contains(":97531"),
              qPrintable(outcome.err));
+    QVERIFY2(!outcome.err.contains("lib"), qPrintable(outcome.err));
 }
 
 QTEST_MAIN(Services)

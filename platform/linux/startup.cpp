@@ -30,12 +30,16 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext &context, const 
         held->append({type, QByteArray(context.category), text});
         return;
     }
-    // The platform's own words are the most precise: the last warning before the fatal message
-    // names the display that failed.
+    // The platform's own words are the most precise: its first warning names the display that it
+    // could not open. What follows is the plugin loader's view of the same failure, which since
+    // Qt 6.5 guesses at a missing library even when the display was all that failed.
     QString reason = text;
-    for (const HeldMessage &message : *held)
-        if (message.type == QtWarningMsg || message.type == QtCriticalMsg)
+    for (const HeldMessage &message : *held) {
+        if (message.type == QtWarningMsg || message.type == QtCriticalMsg) {
             reason = message.text;
+            break;
+        }
+    }
     reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
     std::fprintf(stderr, "%s: cannot start: %s\n", signature.constData(), qUtf8Printable(reason));
     std::fflush(stderr);

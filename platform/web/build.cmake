@@ -78,7 +78,13 @@ fervolino_page_program(fervolino program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/pr
 # asks for it.
 fervolino_page_program(fervolino-fallback program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/fallback
     fervolino_program)
-target_link_options(fervolino-fallback PRIVATE -sWASM=0 --memory-init-file 0)
+# Its memory's first contents go inside its script, as one file: Emscripten before 3.1.55 (Debian
+# 12's 3.1.6) writes them to a file of their own unless told not to, and later ones always keep
+# them in the script and refuse the option.
+target_link_options(fervolino-fallback PRIVATE -sWASM=0)
+if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.55)
+    target_link_options(fervolino-fallback PRIVATE --memory-init-file 0)
+endif()
 
 # Every text that the program shows, with its face, listed by a tool of the build run under node,
 # and the faces that the page carries, made from them with the sentences and labels of the page.

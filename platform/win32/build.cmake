@@ -2,6 +2,13 @@
 # mingw-w64, and the zip that carries it.
 enable_language(RC)
 
+# CMake keeps the compiler that a build folder was first configured with, whatever the toolchain
+# file says since: a folder of another thread model's compiler is configured afresh (script/setup).
+if(NOT CMAKE_CXX_COMPILER MATCHES "-${FERVOLINO_THREAD_MODEL}$")
+    message(FATAL_ERROR "${CMAKE_BINARY_DIR} was configured for ${CMAKE_CXX_COMPILER}, not the "
+        "${FERVOLINO_THREAD_MODEL} thread model's compiler: configure it afresh")
+endif()
+
 target_sources(fervolino_forms PRIVATE
     platform/win32/application.cpp
     platform/win32/boxes.cpp

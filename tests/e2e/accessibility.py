@@ -2,7 +2,15 @@
 done without waiting for their answer, since a program answers an action that puts up a modal box
 only once the box is gone. For the screen-reader tests of the desktop build and of the page."""
 
-from gi.repository import Gio, GLib
+from gi.repository import Atspi, Gio, GLib
+
+
+def role(accessible):
+    """An accessible's role by the name that at-spi2-core 2.46 (Debian 12) gives it, on every
+    release: from 2.50 on, a push button is named "button"."""
+    if accessible.getRole() == Atspi.Role.PUSH_BUTTON:
+        return "push button"
+    return accessible.getRoleName()
 
 
 def connect():

@@ -27,7 +27,7 @@ class AtSpi:
             if application is None or application.get_process_id() != self.program.pid:
                 continue
             for frame in application:
-                if frame is None or frame.getRoleName() not in ("frame", "dialog", "alert"):
+                if frame is None or accessibility.role(frame) not in ("frame", "dialog", "alert"):
                     continue
                 states = frame.getState()
                 if not states.contains(pyatspi.STATE_SHOWING):
@@ -38,7 +38,7 @@ class AtSpi:
                 # The menu bar takes what the main window has above its client area.
                 origin = (x, y + height - CLIENT_HEIGHT if frame.name == MAIN_TITLE else y)
                 found.append(Window(frame.name, states.contains(pyatspi.STATE_ACTIVE), origin,
-                                    nodes, box=frame.getRoleName() != "frame"))
+                                    nodes, box=accessibility.role(frame) != "frame"))
         return found
 
     def tree(self, node):
@@ -50,7 +50,7 @@ class AtSpi:
 
     def node(self, accessible):
         kind = {"push button": "button", "label": "text", "image": "picture",
-                "menu item": "item"}.get(accessible.getRoleName())
+                "menu item": "item"}.get(accessibility.role(accessible))
         if kind is None:
             return None
         states = accessible.getState()

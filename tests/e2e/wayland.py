@@ -98,10 +98,12 @@ def natively(fervolino):
                f"main window's content is {width} x {height} on Wayland")
         program.terminate()
         _, log = program.communicate(timeout=10)
-        for request in ('xdg_toplevel@', 'set_title("Fervolino 1.0")',
-                        'set_app_id("example.fervolino.Fervolino")', "ack_configure",
-                        "wl_surface@", "attach", "commit", "wl_surface@", "enter("):
-            expect(request in log, f"no {request} in the Wayland protocol log")
+        # libwayland writes an object as xdg_toplevel@12 before 1.22 and as xdg_toplevel#12 since.
+        for request in (r"xdg_toplevel[@#]\d+\.set_title\(" + re.escape(f'"{MAIN_TITLE}")'),
+                        r"xdg_toplevel[@#]\d+\.set_app_id\(\"example\.fervolino\.Fervolino\"\)",
+                        r"xdg_surface[@#]\d+\.ack_configure\(", r"wl_surface[@#]\d+\.attach\(",
+                        r"wl_surface[@#]\d+\.commit\(", r"wl_surface[@#]\d+\.enter\("):
+            expect(re.search(request, log), f"no {request} in the Wayland protocol log")
         print(f"Wayland: connected natively, main window mapped with a {width} x {height} "
               f"content area ({height - CLIENT_HEIGHT} px of menu bar)")
     finally:

@@ -45,7 +45,7 @@ class Page:
         def search(node, depth):
             if node is None or depth > 14:
                 return None
-            role = node.getRoleName()
+            role = accessibility.role(node)
             if role == "document web" and (node.name or "").startswith("Fervolino") \
                     and node.getState().contains(pyatspi.STATE_SHOWING):
                 return node
@@ -77,7 +77,7 @@ class Page:
             child = node.getChildAtIndex(index)
             if child is None:
                 continue
-            role = child.getRoleName()
+            role = accessibility.role(child)
             states = child.getState()
             if role in WINDOW_ROLES:
                 window = {"role": role, "name": child.name,

@@ -39,21 +39,29 @@ class Wine:
 
     def start(self, desktop, scale=1.0, arguments=()):
         dpi = round(96 * scale)
-        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+        # The screen's density where Wine's own settings keep it, which Wine 8 and Wine 10 both
+        # read; Wine 10 no longer reads it from the user's desktop settings, and reads it once, as
+        # its server starts: the server that wrote it goes before the program starts.
+        subprocess.run(["wine", "reg", "add", r"HKCC\Software\Fonts", "/v", "LogPixels",
                         "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=desktop.environment(self.env),
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.finish_server()
         return desktop.start([*self.command, *arguments], self.env)
 
     def keep_running(self, desktop):
         """Keeps the prefix's server up between programs, as it is on a Windows desktop."""
         subprocess.run(["wineserver", "-p"], env={**os.environ, **self.env}, check=True)
 
-    def finish(self):
+    def finish_server(self):
         """Stops the prefix's Wine server and everything that runs in it, and nothing else."""
         subprocess.run(["wineserver", "-k"], env={**os.environ, **self.env},
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env={**os.environ, **self.env},
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def finish(self):
+        """Stops the prefix's Wine server, and removes the prefix if it is this launcher's own."""
+        self.finish_server()
         if self.owned:
             shutil.rmtree(self.prefix, ignore_errors=True)
 
