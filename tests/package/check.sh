@@ -27,7 +27,26 @@ echo "install: desktop entry, metainfo, icons and manual in place and valid"
 deb=$(ls "$work"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks the Qt widgets library: $depends"
-grep -q 'fonts-liberation' <<<"$depends" || fail "Depends lacks the fonts: $depends"
+# The faces that stand in for the windows' own come with the package on this release: each face's
+# package, as this machine has it, satisfies an alternative of one of the Depends.
+brings() {
+    local owner version clause alternative name relation wanted
+    owner=$(dpkg-query -S "$1" | cut -d: -f1)
+    version=$(dpkg-query -W -f='${Version}' "$owner")
+    while IFS= read -r clause; do
+        while IFS= read -r alternative; do
+            read -r name relation wanted <<<"$(tr -d '()' <<<"$alternative")"
+            [ "$name" = "$owner" ] || continue
+            [ -z "$relation" ] && return 0
+            dpkg --compare-versions "$version" "$relation" "$wanted" && return 0
+        done < <(tr '|' '\n' <<<"$clause")
+    done < <(tr ',' '\n' <<<"$depends")
+    return 1
+}
+for face in /usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf \
+        /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf; do
+    brings "$face" || fail "Depends brings no package of $face: $depends"
+done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland" ] || fail "Recommends"
 [ "$(dpkg-deb -f "$deb" Version)" = "1.00" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 if ! report=$(lintian --fail-on error,warning "$deb" 2>&1); then
