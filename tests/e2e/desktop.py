@@ -376,8 +376,10 @@ class MainWindow:
             self.desktop.click(x, y)
             return
         # A compositor follows the pointer through its own events: give it time to see the pointer
-        # arrive before the button goes down, and to see the button before it goes up.
-        self.desktop.xdotool("mousemove", "--sync", str(x), str(y), "sleep", "0.05",
+        # arrive, and move on it, before the button goes down, and to see the button before it goes
+        # up. weston 14 hands a click to a window only once it has seen the pointer rest there.
+        self.desktop.xdotool("mousemove", "--sync", str(x + 2), str(y + 2), "sleep", "0.5",
+                             "mousemove", "--sync", str(x), str(y), "sleep", "0.5",
                              "mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.05",
                              "mousemove", "--sync", *map(str, self.park[0]), "sleep", "0.05",
                              "mousemove", "--sync", *map(str, self.park[1]))

@@ -12,8 +12,12 @@ from desktop import ABOUT_TITLE, BOX_TITLE, MAIN_TITLE, MainWindow, expect, run
 def box_up(desktop):
     box = desktop.wait_for(BOX_TITLE)[0]
     left, top, width, height = desktop.geometry(box)
-    shot = desktop.shot()
-    expect(len(shot.colours(left, top, width, height)) > 2, "the message box shows nothing")
+
+    # A box is mapped before it is drawn: wait for its drawing, not only for its window.
+    def shows_something(shot):
+        return len(shot.colours(left, top, width, height)) > 2
+
+    expect(shows_something(desktop.drawn(shows_something)), "the message box shows nothing")
     return box
 
 
