@@ -43,11 +43,14 @@ def chase(desktop, fervolino, scale="1"):
     left, top, width, height = desktop.geometry(reward)
     expect(abs(width - px(455)) <= 1 and abs(height - px(460)) <= 1,
            f"reward window is {width} x {height}")
-    # Its picture box, clipped at its right edge: 231 px of picture, then 2 px of window.
-    shot = desktop.shot()
-    picture_row = shot.colours(left + px(104), top + px(256), px(231) - 1, 1)
+    # Its picture box, clipped at its right edge: 231 px of picture, then 2 px of window. A window
+    # is mapped before it is drawn: wait for the picture, not only for the window.
+    def picture_shows(shot):
+        return len(shot.colours(left + px(104), top + px(256), px(231) - 1, 1)) > 20
+
+    shot = desktop.drawn(picture_shows)
     strip = shot.colours(left + px(104 + 231) + 1, top + px(156), px(2) - 1, px(200))
-    expect(len(picture_row) > 20, "the reward picture does not show")
+    expect(picture_shows(shot), "the reward picture does not show")
     expect(len(strip) == 1, "the strip right of the reward picture is not empty")
 
     # Without a window manager every window opens at the same place: move the reward window

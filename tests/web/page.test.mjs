@@ -140,6 +140,40 @@ test("the menu by mouse and by keyboard, its boxes, their modality, About once",
   await page.close();
 });
 
+// Menus switch as on the desktop: while one is open, a press on another title opens that one, and
+// so does the pointer moved onto it; a press on the open menu's own title closes it.
+const pointings = [
+  { name: "the mouse", press: (page, x, y) => page.click(x, y), moves: true },
+  { name: "touch", needs: "touch", press: (page, x, y) => page.tap(x, y) },
+];
+for (const pointing of pointings) {
+  test(`menus switch as on the desktop, by ${pointing.name}`, limit, async (t) => {
+    if (pointing.needs && world.engine.cannot(pointing.needs)) return t.skip(world.engine.cannot(pointing.needs));
+    const page = await started({ touch: pointing.needs === "touch" });
+    const [file, help] = mainTexts.menu.map((menu) => menu.caption);
+    const titleAt = (caption) => middleOf(page, ".menutitle", caption);
+    const open = () => page.evaluate(() => [...document.querySelectorAll(".menutitle.open")].map((t) => t.textContent));
+    const showing = (expected, what) =>
+      until(async () => JSON.stringify(await open()) === JSON.stringify(expected), { timeout: 3000, what });
+    await pointing.press(page, ...(await titleAt(file)));
+    await showing([file], "a press on a title did not open its menu");
+    await pointing.press(page, ...(await titleAt(help)));
+    await showing([help], "a press on another title did not open that one");
+    let last = help;
+    if (pointing.moves) {
+      await page.move(...(await titleAt(file)));
+      await showing([file], "the pointer moved onto another title did not open that one");
+      await pointing.press(page, ...(await titleAt(file)));
+      await showing([file], "the press on the title that the pointer had opened closed it");
+      last = file;
+    }
+    await pointing.press(page, ...(await titleAt(last)));
+    await showing([], "a press on the open menu's own title did not close it");
+    await noProblems(page);
+    await page.close();
+  });
+}
+
 test("the lifecycle: the last window closed ends the program; Exit's box, then End", limit, async () => {
   let page = await started();
   await page.press("Control+s");

@@ -76,12 +76,23 @@ export function build(record) {
     caption(title, text);
     const entry = { title, popup: popup(win.element, accessKey(text).text), items: [] };
     win.menus.push(entry);
+    // While a menu is open, the pointer moved onto another title opens that one, as on the
+    // desktop; the press that follows, a click or a tap on that title, leaves it open. A press on
+    // the open menu's own title closes it.
+    let switchedTo = false;
     opener(title, (byKeyboard) => {
-      if (win.open === entry) close(win);
+      const switched = switchedTo;
+      switchedTo = false;
+      if (win.open === entry && !switched) close(win);
       else open(win, entry, byKeyboard);
     });
     title.addEventListener("pointerenter", () => {
-      if (win.open && win.open !== entry) open(win, entry, false);
+      if (!win.open || win.open === entry) return;
+      open(win, entry, false);
+      switchedTo = true;
+    });
+    title.addEventListener("pointerleave", () => {
+      switchedTo = false;
     });
     return;
   }

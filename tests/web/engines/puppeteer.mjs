@@ -139,6 +139,10 @@ class PuppeteerPage {
     return this.page.mouse.click(x, y);
   }
 
+  move(x, y) {
+    return this.page.mouse.move(x, y);
+  }
+
   doubleClick(x, y) {
     return this.page.mouse.click(x, y, { count: 2 });
   }

@@ -201,6 +201,10 @@ class WebDriverPage {
     await this.pointer().move({ x: Math.round(x), y: Math.round(y), duration: 0 }).press().release().perform();
   }
 
+  async move(x, y) {
+    await this.pointer().move({ x: Math.round(x), y: Math.round(y), duration: 0 }).perform();
+  }
+
   async doubleClick(x, y) {
     await this.pointer().move({ x: Math.round(x), y: Math.round(y), duration: 0 })
       .press().release().press().release().perform();
