@@ -22,7 +22,12 @@ def failure(desktop, failing):
     desktop.click(left + 32 + 40, top + 32 + 16)
     box = desktop.wait_for(BOX_TITLE)[0]
     box_left, box_top, box_width, box_height = desktop.geometry(box)
-    expect(len(desktop.shot().colours(box_left, box_top, box_width, box_height)) > 2, "an empty box")
+
+    # Mapped before it is drawn: wait for the box's drawing.
+    def drawn(shot):
+        return len(shot.colours(box_left, box_top, box_width, box_height)) > 2
+
+    expect(drawn(desktop.drawn(drawn)), "an empty box")
     expect(program.poll() is None, "the program ended before its box was dismissed")
     desktop.focus(box)
     desktop.keys("Return")
