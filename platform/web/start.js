@@ -58,26 +58,45 @@
     onAbort: function () { cannotStart(notLoaded); },
     printErr: function (text) { console.error(text); },
     // What the user does to the first frame before the program runs, which it is given once it
-    // does (input.js): presses, and the keys that the program takes, which the browser then does
-    // not have: its shortcuts, which the first frame's menus name, and its menu bar's.
+    // does (input.js), as if it had been there: presses, each with how many presses of a pointer
+    // it was (none: a key's or a screen reader's), and the keys that the program answers, which
+    // the browser then does not have.
     early: [],
   };
   var shortcuts = Array.prototype.map.call(document.querySelectorAll("[aria-keyshortcuts]"),
     function (item) { return item.getAttribute("aria-keyshortcuts").slice(-1).toLowerCase(); });
+  // The keys that the program answers: its shortcuts, which the first frame's menus name, its menu
+  // bar's (F10, Alt, and every key that comes with Alt), and those that press, choose and move in
+  // what has the focus. Each is kept as a key, for what has the focus once the program runs: a
+  // button's own press by Space or Enter would go to the button that has the focus now, which the
+  // presses kept before it may have hidden.
+  function answered(event) {
+    var key = event.key || "";
+    if (event.metaKey) return false;
+    if (event.ctrlKey) return !event.altKey && shortcuts.indexOf(key.toLowerCase()) >= 0;
+    return event.altKey || key === "Alt" || key === "F10" || key === "Enter" || key === "Escape"
+      || key.indexOf("Arrow") === 0 || key.length === 1;
+  }
+  // What was pressed shows it until the program has answered it.
+  function pressed(target) {
+    var control = target && target.closest && target.closest("button, [role=menuitem]");
+    if (control) control.classList.add("kept");
+  }
   function keep(event) {
     if (Module.taken) return;
     if (event.type === "click") {
-      if (event.target.closest && event.target.closest("#desktop, #taskbar")) Module.early.push(event);
+      if (event.target.closest && event.target.closest("#desktop, #taskbar")) {
+        Module.early.push({ type: "click", target: event.target, detail: event.detail });
+        pressed(event.target);
+      }
       return;
     }
-    var key = event.key || "";
-    if ((event.ctrlKey && !event.altKey && shortcuts.indexOf(key.toLowerCase()) >= 0)
-        || key === "F10" || key === "Alt" || (event.altKey && key === " ")) {
-      event.preventDefault();
-      Module.early.push({ type: event.type, key: key, code: event.code, ctrlKey: event.ctrlKey,
-        altKey: event.altKey, shiftKey: event.shiftKey, metaKey: event.metaKey, bubbles: true,
-        cancelable: true });
-    }
+    if (!answered(event)) return;
+    event.preventDefault();
+    Module.early.push({ type: event.type, key: event.key, code: event.code, ctrlKey: event.ctrlKey,
+      altKey: event.altKey, shiftKey: event.shiftKey, metaKey: event.metaKey, bubbles: true,
+      cancelable: true });
+    if (event.type === "keydown") pressed(document.activeElement);
   }
   ["click", "keydown", "keyup"].forEach(function (type) {
     document.addEventListener(type, keep, true);

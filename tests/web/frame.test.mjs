@@ -13,7 +13,7 @@ import { serve } from "../../platform/web/serve.mjs";
 import { engineName, launch, until } from "./engines/index.mjs";
 import {
   MAIN, buttonsShowing, cellAt, firstFrameShown, focused, holdingBack, layout, limit, mainTexts,
-  makeSite, menuItem, noProblems, setUp, site, siteRecipe, tearDown, waitForBox, waitForMain,
+  makeSite, menuItem, middleOf, noProblems, setUp, site, siteRecipe, tearDown, waitForBox, waitForMain,
   waitForNoBox, world,
 } from "./harness.mjs";
 import { difference } from "./png.mjs";
@@ -21,8 +21,7 @@ import { difference } from "./png.mjs";
 before(setUp);
 after(tearDown);
 
-const [first, second] = layout.walk.map(([name]) => mainTexts.buttons[name]);
-const [, secondColumn, secondRow] = layout.walk[1];
+const first = mainTexts.buttons[layout.walk[0][0]];
 const help = menuItem("HelpItem");
 const helpKeys = `Control+${help.shortcut.split("+")[1].toLowerCase()}`;
 
@@ -118,19 +117,68 @@ test("the program over the first frame makes the very document that it makes on 
   assert.deepEqual(framed, bareOne);
 });
 
-// What a visitor does to the first frame before the program runs, and what it comes to once it
-// runs: each press done, in order, and a box that a key put up taking the input until it is
-// answered.
+// What a visitor does to the first frame before the program runs: each press must come to what the
+// same presses do on a page whose program runs, as if the program had been there. A key goes to what
+// has the focus once the program runs; a click on a menu title opens it as a click does; a box that
+// a key put up takes the input until it is answered.
+const fileMenu = mainTexts.menu[0].caption;
+const clickFirst = async (page) => page.click(...(await cellAt(page, 1, 1)));
+// A press on a control (presses) shows on the first frame until the program answers it.
 const early = [
-  { name: "a click on its button", act: async (page) => page.click(...(await cellAt(page, 1, 1))) },
-  { name: "Space on its button, which has the focus", act: (page) => page.press("Space") },
-  { name: "a tap on its button", needs: "touch",
+  { name: "a click on its button", presses: true, act: clickFirst },
+  { name: "Space on its button, which has the focus", presses: true, act: (page) => page.press("Space") },
+  { name: "a tap on its button", needs: "touch", presses: true,
     act: async (page) => page.tap(...(await cellAt(page, 1, 1))) },
+  { name: "a click on its button, then Space", presses: true,
+    act: async (page) => { await clickFirst(page); await page.press("Space"); } },
+  { name: "Space twice", presses: true,
+    act: async (page) => { await page.press("Space"); await page.press("Space"); } },
+  { name: "Alt+F", act: (page) => page.press("Alt+f") },
+  { name: "F10, then Down", act: async (page) => { await page.press("F10"); await page.press("ArrowDown"); } },
+  { name: `a click on ${fileMenu}`, presses: true,
+    act: async (page) => page.click(...(await middleOf(page, ".menutitle", fileMenu))) },
   { name: `a click on its button, then ${help.shortcut}`, box: true,
-    act: async (page) => { await page.click(...(await cellAt(page, 1, 1))); await page.press(helpKeys); } },
+    act: async (page) => { await clickFirst(page); await page.press(helpKeys); } },
   { name: `${help.shortcut}, then a click on its button`, box: true,
-    act: async (page) => { await page.press(helpKeys); await page.click(...(await cellAt(page, 1, 1))); } },
+    act: async (page) => { await page.press(helpKeys); await clickFirst(page); } },
 ];
+
+// What a page shows of the presses' outcome: the buttons that show, what has the focus, the open
+// menu, the selected title, and a box.
+async function outcome(page) {
+  const menus = await page.evaluate(() => ({
+    open: [...document.querySelectorAll(".menutitle.open")].map((title) => title.textContent),
+    selected: [...document.querySelectorAll(".menutitle.selected")].map((title) => title.textContent),
+    item: document.activeElement?.closest(".menuitem")?.textContent ?? null,
+    box: document.querySelectorAll("[role=alertdialog]").length,
+  }));
+  return { buttons: await buttonsShowing(page), focused: await focused(page), ...menus };
+}
+
+// A box that the presses put up, answered, then the outcome once it has come to rest.
+async function settled(page, done) {
+  if (done.box) {
+    const box = await waitForBox(page);
+    assert.equal(box.text, help.box);
+    await page.press("Enter");
+    await waitForNoBox(page);
+  }
+  await page.evaluate(() => new Promise((painted) => requestAnimationFrame(() => setTimeout(painted, 100))));
+  return outcome(page);
+}
+
+// What the presses do on a page whose program runs, once for each of them.
+const onLoadedPage = new Map();
+async function loadedOutcome(done, t) {
+  if (!onLoadedPage.has(done.name)) {
+    const page = await world.engine.open(world.server.url, { touch: done.needs === "touch" });
+    t.after(() => page.close().catch(() => {}));
+    await waitForMain(page);
+    await done.act(page);
+    onLoadedPage.set(done.name, await settled(page, done));
+  }
+  return onLoadedPage.get(done.name);
+}
 
 // The program that the host holds back: the WebAssembly, or, where the browser has none, the
 // program as JavaScript (removed before the page's scripts run in Chromium; turned off in the
@@ -147,9 +195,10 @@ const programs = [
 for (const held of programs.filter((program) => program.engines.includes(engineName))) {
   for (const done of early) {
     if (held.file !== "fervolino.wasm" && done.box) continue;
-    test(`with ${held.name} held back, ${done.name} on the first frame, done once the program runs`,
+    test(`with ${held.name} held back, ${done.name} on the first frame: once the program runs, what it does on a loaded page`,
       limit, async (t) => {
         if (done.needs && world.engine.cannot(done.needs)) return t.skip(world.engine.cannot(done.needs));
+        const expected = await loadedOutcome(done, t);
         const engine = held.launch ? await launch(engineName, held.launch) : world.engine;
         if (held.launch) t.after(() => engine.close());
         const host = await holdingBack(held.file);
@@ -161,18 +210,15 @@ for (const held of programs.filter((program) => program.engines.includes(engineN
         await firstFrameShown(page);
         await done.act(page);
         assert.deepEqual(await buttonsShowing(page), [[1, 1]], "the first frame moved by itself");
+        if (done.presses)
+          assert.ok(await page.evaluate(() => document.querySelector(".kept") !== null),
+            "the first frame does not show what was pressed");
 
         host.release();
         await waitForMain(page);
-        if (done.box) {
-          const box = await waitForBox(page);
-          assert.equal(box.text, help.box);
-          await page.press("Enter");
-          await waitForNoBox(page);
-        }
-        await until(async () => JSON.stringify(await buttonsShowing(page)) === JSON.stringify([[secondColumn, secondRow]]),
-          { timeout: 5000, what: "the chase to move on" });
-        assert.deepEqual(await focused(page), { window: MAIN, control: second }, "the focus did not follow the press");
+        assert.deepEqual(await settled(page, done), expected);
+        assert.equal(await page.evaluate(() => document.querySelector(".kept")), null,
+          "a press still shows as kept once the program has answered it");
         await noProblems(page);
       });
   }

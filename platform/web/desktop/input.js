@@ -23,21 +23,37 @@ export function takeInput(taken) {
 }
 
 // What the user did to the first frame before the program ran, which the start script kept: done
-// again, in order, once the program has taken the first frame over, and, where the program put up a
-// box meanwhile, once it takes input again; each time once the program has returned to the page,
-// as it does between any two presses.
+// again, in order, once the program has taken the first frame over, as if the program had been
+// there all along, once it has returned to the page, as it does between any two presses. A box that
+// a press put up takes what follows as it would have: the keys go to it, and a press of a window
+// behind it does nothing.
 export function replay() {
   setTimeout(replayNow, 0);
 }
 
 function replayNow() {
   const early = Module.early;
-  while (early && early.length && taking()) {
+  while (early && early.length) {
     const done = early.shift();
     if (done.type === "click") {
-      if (done.target.isConnected) done.target.click();
-    } else {
-      (document.activeElement || document.body).dispatchEvent(new KeyboardEvent(done.type, done));
+      if (done.target.isConnected && !done.target.closest("[inert]")) press(done.target, done.detail);
+      continue;
     }
+    // A key goes to what has the focus now, as the browser would send it; what no listener of the
+    // page takes does what the browser does with it: Space and Enter press a focused button.
+    const target = document.activeElement || document.body;
+    const key = new KeyboardEvent(done.type, done);
+    target.dispatchEvent(key);
+    const presses = done.key === " " || done.key === "Enter";
+    if (done.type === "keydown" && presses && !key.defaultPrevented && target.matches("button"))
+      press(target, 0);
   }
+  if (!early || !early.length)
+    for (const kept of document.querySelectorAll(".kept")) kept.classList.remove("kept");
+}
+
+// A press as the user made it: a click of a pointer, counted as one (detail), or a key's or a
+// screen reader's (none).
+function press(target, detail) {
+  target.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, view: window, detail }));
 }

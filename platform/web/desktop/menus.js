@@ -26,7 +26,9 @@ export function item(menu, text) {
 
 // What opens a menu: a press of the pointer at once, with the focus on the title; anything else
 // that activates it, as the keyboard or a screen reader's press, with the focus on the first item.
-// `toggle(byKeyboard)` opens it, or closes it when it is open.
+// A click that a pointer made (detail) but that came without its press, as one made before the
+// program ran does, opens it as the pointer's press does. `toggle(byKeyboard)` opens it, or closes
+// it when it is open.
 export function opener(target, toggle) {
   let pointed = false;
   target.addEventListener("pointerdown", (event) => {
@@ -35,12 +37,12 @@ export function opener(target, toggle) {
     pointed = true;
     toggle(false);
   });
-  target.addEventListener("click", () => {
+  target.addEventListener("click", (event) => {
     if (pointed) {
       pointed = false;
       return;
     }
-    toggle(true);
+    toggle(!(event.detail > 0));
   });
 }
 
