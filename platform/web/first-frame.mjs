@@ -57,7 +57,8 @@ const marked = (element) => {
   element.children.forEach(marked);
 };
 const main = document.getElementById("desktop").children[0];
-const taskbar = document.getElementById("taskbar");
+// The taskbar, in its landmark.
+const taskbar = document.getElementById("taskbar").parentElement;
 // What does not show is not carried, and the program makes it anew; but for the menus, from which
 // the start script learns the keys that the program takes, to keep them for it.
 for (const hidden of [...main.querySelectorAll("[hidden]"), ...taskbar.querySelectorAll("[hidden]")])

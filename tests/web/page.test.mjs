@@ -222,6 +222,11 @@ test("what a screen reader gets: dialogs, buttons by caption, no hidden buttons,
     };
     let nodes = await tree();
     assert.ok(nodes.some((n) => n.role === "dialog" && n.name === MAIN), "no dialog for the main window");
+    // The landmarks of a desktop: the desktop, the page's main part, and the taskbar; a title bar
+    // is none, or a page of two windows would have two banners.
+    const landmarks = (found) => found.filter((n) => ["banner", "main", "navigation", "contentinfo",
+      "region", "complementary"].includes(n.role)).map((n) => [n.role, n.name]).sort();
+    assert.deepEqual(landmarks(nodes), [["main", ""], ["navigation", said.frame.taskbar]]);
     // The frame's boxes by their names, and the taskbar with its window's button pressed.
     for (const name of ["system", "minimize", "maximize", "close"].map((box) => said.frame[box]))
       assert.ok(nodes.some((n) => n.role === "button" && n.name === name), `no button ${name}`);

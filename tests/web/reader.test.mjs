@@ -63,14 +63,17 @@ async function choose(name) {
 }
 
 // Reads the box that is up, checks its text (its line breaks read as blanks), and presses its OK
-// through the bus.
+// through the bus. The focus comes to the OK a moment after the box shows: the reader waits for that
+// state, as a screen reader hears it come.
 async function answerBox(text) {
-  const box = await readUntil("a box", (read) => windowOf(read, TITLE));
+  const okOf = (box) => box?.nodes.find((n) => n.role === "push button" && n.name === said.ok);
+  const box = await readUntil("a box with the focus on its OK", (read) => {
+    const up = windowOf(read, TITLE);
+    return okOf(up)?.focused ? up : null;
+  });
   const lines = reads(box).map((line) => line.replace(/\s+/g, " ").trim());
   assert.ok(lines.includes(text.replace(/\s+/g, " ")), `the box reads ${JSON.stringify(lines)}`);
-  const ok = box.nodes.find((n) => n.role === "push button" && n.name === said.ok);
-  assert.ok(ok?.focused, "the box's OK does not have the focus");
-  await reader.act(ok.id);
+  await reader.act(okOf(box).id);
   await readUntil("the box gone", (read) => !windowOf(read, TITLE));
 }
 

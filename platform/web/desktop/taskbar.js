@@ -8,7 +8,11 @@ import * as frame from "./frame.js";
 import { fit } from "./layout.js";
 import { offer } from "./share.js";
 
-const bar = element("div", null, document.body);
+// The taskbar is a landmark of the page of its own, beside the desktop, its main part, so that a
+// screen reader's landmarks reach both.
+const landmark = element("nav", null, document.body);
+landmark.setAttribute("aria-label", said("taskbar"));
+const bar = element("div", null, landmark);
 bar.id = "taskbar";
 bar.setAttribute("role", "toolbar");
 bar.setAttribute("aria-label", said("taskbar"));

@@ -13,8 +13,10 @@ function frameButton(bar, name, label) {
   return button;
 }
 
+// A title bar is part of its window, not a landmark of the page: a page of several windows would
+// have several banners.
 export function titleBar(parent, text, id, icon) {
-  const bar = element("header", "titlebar", parent);
+  const bar = element("div", "titlebar", parent);
   const made = { bar };
   if (icon) {
     made.system = frameButton(bar, "system", said("system"));
