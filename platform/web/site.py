@@ -81,8 +81,11 @@ def page(text, renamed, faces):
 
 def style(text, renamed, faces):
     """The page's style, and the faces it draws in, each by the name of its file in the folder."""
+    # A label is laid out in its face's measures, and a wider face would cut it off: while a face is
+    # late, its text waits for it, unseen, rather than show in another.
     rules = "".join(f'@font-face {{ font-family: "{face["family"]}"; font-weight: {face["weight"]}; '
-                    f'src: url({renamed[face["file"]]}) format("woff2"); }}\n' for face in faces)
+                    f'src: url({renamed[face["file"]]}) format("woff2"); font-display: block; }}\n'
+                    for face in faces)
     return "/* The faces that the page carries. */\n" + rules + text
 
 

@@ -18,20 +18,34 @@
   var runsWasm = typeof WebAssembly === "object";
 
   // Says the page's sentence (one of its templates) of why the program cannot start, in place of
-  // the first frame.
+  // the first frame, and, where a file did not load, the link that starts it again.
   function cannotStart(sentence) {
     var notice = document.getElementById("notice");
     if (!notice.hidden) return;
     Array.prototype.forEach.call(document.querySelectorAll("[data-frame]"), function (left) {
       left.remove();
     });
-    document.getElementById("desktop").hidden = true;
+    // The page's script may have taken the first frame's taskbar over already.
+    ["desktop", "taskbar"].forEach(function (id) {
+      var part = document.getElementById(id);
+      if (part) part.hidden = true;
+    });
     notice.textContent = document.getElementById(sentence).content.textContent;
+    if (sentence === notLoaded) {
+      notice.append(" ");
+      notice.append(document.getElementById("ended-normally").content.querySelector("a").cloneNode(true));
+    }
     notice.hidden = false;
   }
 
   if (!runsWasm && !fallbackUrl) {
     cannotStart("no-webassembly");
+    return;
+  }
+  // The page's style has come, or failed, before this script runs: without it the desktop would show
+  // unstyled, so a lost style is a lost file. Its first rule gives the bars' heights.
+  if (!getComputedStyle(document.documentElement).getPropertyValue("--title-bar")) {
+    cannotStart(notLoaded);
     return;
   }
 
@@ -139,13 +153,15 @@
   // The one-file page holds everything already. The page asks for the rest once the faces that its
   // style names are in, and a frame has been drawn in them: the first frame, painted. A page that
   // is not shown, in a tab behind another, paints nothing and is given no frame to draw.
+  // A face that does not load is a lost file too: the program's labels are laid out in its
+  // measures, and in another face they would be cut off.
   if (desktopUrl && document.fonts && document.fonts.forEach) {
     var faces = [];
-    document.fonts.forEach(function (face) { faces.push(face.load().catch(function () {})); });
+    document.fonts.forEach(function (face) { faces.push(face.load()); });
     Promise.all(faces).then(function () {
       if (document.hidden) setTimeout(load, 0);
       else requestAnimationFrame(function () { setTimeout(load, 0); });
-    });
+    }, function () { cannotStart(notLoaded); });
   } else {
     load();
   }

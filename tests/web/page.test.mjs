@@ -648,26 +648,35 @@ test("the system menu from Alt+Space and from the icon: each entry greyed where 
     await page.close();
   });
 
-test("a start whose WebAssembly did not load says so in one sentence", limit, async () => {
-  const broken = await serve(site, { missing: [siteFile("fervolino.wasm")] });
-  try {
-    const page = await world.engine.open(broken.url);
-    await page.waitFor(() => !document.getElementById("notice").hidden, { timeout: 10000 });
-    const sentence = await page.evaluate(() => document.getElementById("notice").textContent);
-    assert.match(sentence, /^O Fervolino não pôde começar [^.]*\.$/);
-    assert.deepEqual(await outOfView(page), [], "the sentence is not in view");
-    assert.equal(await page.evaluate(() => {
-      const box = document.getElementById("notice").getBoundingClientRect();
-      return box.height > 0 && box.bottom <= innerHeight;
-    }), true, "the sentence is not in view");
-    assert.equal(await page.evaluate(() => document.querySelectorAll("#desktop > .window").length), 0,
-      "the first frame is still there");
-    await page.close();
-  } finally {
-    await broken.stop();
-  }
-
-});
+// A file of the page that the host lost: the program's WebAssembly, the page's style, without which
+// the desktop would show unstyled, or a face, in whose place another would cut the headline off.
+const lostFiles = [
+  { name: "WebAssembly", file: "fervolino.wasm" },
+  { name: "style", file: "fervolino.css" },
+  { name: "headline's face", file: "sans-narrow-bold.woff2" },
+];
+for (const lost of lostFiles) {
+  test(`a start whose ${lost.name} did not load says so in one sentence, with the link that starts it again`,
+    limit, async (t) => {
+      const broken = await serve(site, { missing: [siteFile(lost.file)] });
+      t.after(() => broken.stop());
+      const page = await world.engine.open(broken.url);
+      t.after(() => page.close().catch(() => {}));
+      await page.waitFor(() => !document.getElementById("notice").hidden, { timeout: 10000 });
+      const sentence = await page.evaluate(() => document.getElementById("notice").textContent);
+      assert.equal(sentence, `${said.notLoaded} ${said.again}`);
+      assert.equal(await page.evaluate(() => document.querySelector("#notice a")?.getAttribute("href")), "",
+        "no link that starts the page again");
+      assert.deepEqual(await outOfView(page), [], "the sentence is not in view");
+      assert.equal(await page.evaluate(() => {
+        const box = document.getElementById("notice").getBoundingClientRect();
+        return box.height > 0 && box.bottom <= innerHeight;
+      }), true, "the sentence is not in view");
+      assert.equal(await page.evaluate(() =>
+        document.querySelectorAll("#desktop:not([hidden]) > .window, #taskbar:not([hidden])").length), 0,
+        "the desktop or the taskbar still shows");
+    });
+}
 
 // Where WebAssembly is off, the page plays from the same program as JavaScript alone, which only
 // such a browser asks for: with WebAssembly removed before the page's scripts run (Chromium), and
