@@ -300,6 +300,16 @@ for (const screen of screens) {
         return t.skip(`${world.engine.name}: its browser's window is ${innerWidth} x ${innerHeight}, not ${width} x ${height}`);
       }
       const press = async (at) => (touch ? page.tap(...at) : page.click(...at));
+      // On a touch screen every target that shows is a finger's, of 24 CSS pixels at least each way.
+      const fingersTargets = async (selector, what) => {
+        if (!touch) return;
+        const small = await page.evaluate((selector) => [...document.querySelectorAll(selector)]
+          .filter((target) => target.getClientRects().length > 0)
+          .map((target) => [target.className, target.getBoundingClientRect()])
+          .filter(([, box]) => box.width < 23.5 || box.height < 23.5)
+          .map(([name, box]) => `${name} ${box.width.toFixed(1)} x ${box.height.toFixed(1)}`), selector);
+        assert.deepEqual(small, [], `targets smaller than a finger's ${what}`);
+      };
       const client = await clientOf(page);
       assert.ok(Math.abs(client.width / client.height - 444 / 406) < 0.01, "the proportions changed");
       for (const [number, [name, column, row]] of layout.walk.entries()) {
@@ -323,6 +333,7 @@ for (const screen of screens) {
       const [sobre, help] = [menuItem("SobreItem"), menuItem("HelpItem")];
       await press(await middleOf(page, ".menutitle", sobre.menu));
       assert.deepEqual(await outOfView(page), [], "with a menu open");
+      await fingersTargets(".menutitle, .menu:not([hidden]) .menuitem", "with a menu open");
       await press(await middleOf(page, ".menuitem", sobre.label));
       assert.equal(await titled(page, ABOUT), 1);
       assert.deepEqual(await outOfView(page), [], "with the About window open");
@@ -335,18 +346,17 @@ for (const screen of screens) {
       assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll(".titlebar")]
         .filter((bar) => getComputedStyle(bar).backgroundColor === "rgb(43, 87, 151)")
         .map((bar) => bar.textContent)), [TITLE], "title bars shown as active with the box up");
-      if (touch) {
-        // Every box of every title bar, and every button of the taskbar, is a finger's target, of
-        // 24 CSS pixels at least each way.
-        const small = await page.evaluate(() => [...document.querySelectorAll(".framebox, #taskbar button")]
-          .filter((target) => target.getClientRects().length > 0)
-          .map((target) => [target.className, target.getBoundingClientRect()])
-          .filter(([, box]) => box.width < 23.5 || box.height < 23.5)
-          .map(([name, box]) => `${name} ${box.width.toFixed(1)} x ${box.height.toFixed(1)}`));
-        assert.deepEqual(small, [], "targets smaller than a finger's");
-      }
+      // The boxes of every title bar, the taskbar's buttons, the menu titles, the box's button and
+      // the windows' grips.
+      await fingersTargets(".framebox, #taskbar button, .menutitle, .box .ok, .grip", "with Help's box up");
       await press(await middleOf(page, ".box .ok", said.ok));
       await waitForNoBox(page);
+      // The system menu, from the main window's icon, in view, and its items.
+      await press(await middleOf(page, ".window.active .system"));
+      await page.waitFor(() => document.querySelector(".window.active .menu:not([hidden])") !== null, { timeout: 5000 });
+      assert.deepEqual(await outOfView(page), [], "with the system menu open");
+      await fingersTargets(".menu:not([hidden]) .menuitem", "in the system menu");
+      await page.press("Escape");
       await noProblems(page);
       await page.close();
     });
