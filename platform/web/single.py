@@ -37,14 +37,14 @@ def main(site, output):
             fail(f"the page does not hold {pattern!r} once")
         return re.sub(pattern, replace, page)
 
-    def inline(kind, name):
+    def inline(kind, name, attributes=""):
         text = read(name)
         if f"</{kind}" in text:
             fail(f"{name} cannot be inlined")
         if kind == "style":
             # The faces that the style names, as data.
             text = re.sub(r"url\(([^)]+\.woff2)\)", lambda m: f"url({data_url(m.group(1))})", text)
-        return f"<{kind}>\n{text}</{kind}>"
+        return f"<{kind}{attributes}>\n{text}</{kind}>"
 
     page = read("index.html")
     page = once(r'<link rel="stylesheet" href="([^"]+)">',
@@ -59,7 +59,8 @@ def main(site, output):
     page = re.sub(r'(<img [^>]*src=")([^"]+)"', lambda m: f'{m.group(1)}{data_url(m.group(2))}"', page)
 
     # The start script with the program's files as data, then the page's script and the program's
-    # itself; no fallback for a browser without WebAssembly, which is told so.
+    # itself, which the start script runs once the first frame has painted, as a served page asks
+    # for them then; no fallback for a browser without WebAssembly, which is told so.
     def start(match):
         script = read(match.group(1))
         if "</script" in script:
@@ -67,9 +68,10 @@ def main(site, output):
         files = json.loads(html.unescape(match.group(5)))
         data = html.escape(json.dumps({name: data_url(url) for name, url in files.items()}),
                            quote=True)
+        later = ' type="text/plain" data-after-paint'
         return (f'<script data-wasm="{data_url(match.group(4))}" data-files="{data}">\n'
-                f'{script}</script>\n' + inline("script", match.group(2)) + "\n"
-                + inline("script", match.group(3)) + "\n<script>FervolinoProgram(Module);</script>")
+                f'{script}</script>\n' + inline("script", match.group(2), later) + "\n"
+                + inline("script", match.group(3), later))
 
     page = once(r'<script src="([^"]+)" data-desktop="([^"]+)" data-program="([^"]+)" '
                 r'data-wasm="([^"]+)" data-fallback="[^"]+" data-files="([^"]+)" '

@@ -118,9 +118,21 @@
 
   // The page's script, then the program's, which calls into it: run in that order, each once it
   // has come; then the program starts. All of it is asked for once the first frame has painted,
-  // so that nothing of it stands between the page and its first paint.
+  // so that nothing of it stands between the page and its first paint. The one-file page carries
+  // both, not to be run until then.
   function load() {
     var after = here;
+    var carried = document.querySelectorAll("script[data-after-paint]");
+    if (carried.length) {
+      Array.prototype.forEach.call(carried, function (held) {
+        var script = document.createElement("script");
+        script.text = held.text;
+        held.parentNode.replaceChild(script, held);
+      });
+      if (runsWasm) wasm = fetch(wasmUrl);
+      FervolinoProgram(Module);
+      return;
+    }
     [desktopUrl, programUrl && (runsWasm ? programUrl : fallbackUrl)].forEach(function (url) {
       if (!url) return;
       var script = document.createElement("script");
@@ -150,12 +162,12 @@
       return {};
     };
   }
-  // The one-file page holds everything already. The page asks for the rest once the faces that its
-  // style names are in, and a frame has been drawn in them: the first frame, painted. A page that
-  // is not shown, in a tab behind another, paints nothing and is given no frame to draw.
+  // The page asks for the rest once the faces that its style names are in, and a frame has been
+  // drawn in them: the first frame, painted. A page that is not shown, in a tab behind another,
+  // paints nothing and is given no frame to draw.
   // A face that does not load is a lost file too: the program's labels are laid out in its
   // measures, and in another face they would be cut off.
-  if (desktopUrl && document.fonts && document.fonts.forEach) {
+  if (document.fonts && document.fonts.forEach) {
     var faces = [];
     document.fonts.forEach(function (face) { faces.push(face.load()); });
     Promise.all(faces).then(function () {

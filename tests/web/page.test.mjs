@@ -940,6 +940,41 @@ test("a run-time error: one line in the console, a box, then a page that says th
   }
 });
 
+// The page as one file paints its main window, from its first paint, where the program then keeps
+// it, scaled to the screen as the served page is: no jump, on any screen.
+for (const screen of screens) {
+  const { kind, width, height } = screen;
+  test(`the page as one file, on a ${kind} of ${width} x ${height}, paints its main window where the program keeps it`,
+    limit, async (t) => {
+      if (world.engine.cannot("preload")) return t.skip(world.engine.cannot("preload"));
+      const folder = mkdtempSync(path.join(os.tmpdir(), "fervolino-single-"));
+      t.after(() => rmSync(folder, { recursive: true, force: true }));
+      copyFileSync(process.env.FERVOLINO_SINGLE || path.join(site, "..", "fervolino.html"), path.join(folder, "fervolino.html"));
+      // Every place that the headline takes, frame by frame, from before the page's first paint.
+      const watch = () => {
+        window.__placed = [];
+        const look = () => {
+          const label = document.querySelector("#desktop .window .control.label");
+          if (label) {
+            const box = label.getBoundingClientRect();
+            const place = [box.left, box.top, box.right, box.bottom].map((v) => v.toFixed(1)).join(" ");
+            if (window.__placed[window.__placed.length - 1] !== place) window.__placed.push(place);
+          }
+          requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      };
+      const touch = Boolean(screen.touch) && !world.engine.cannot("touch");
+      const page = await world.engine.open(pathToFileURL(path.join(folder, "fervolino.html")).href,
+        { width, height, touch, preload: watch });
+      t.after(() => page.close().catch(() => {}));
+      await waitForMain(page);
+      await page.evaluate(() => new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted))));
+      const placed = await page.evaluate(() => window.__placed);
+      assert.equal(placed.length, 1, `the headline moved: ${placed.join(", then ")}`);
+    });
+}
+
 test("the page as one file plays from file://, alone in a folder, with no server", limit, async () => {
   const folder = mkdtempSync(path.join(os.tmpdir(), "fervolino-single-"));
   try {
