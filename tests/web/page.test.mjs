@@ -13,6 +13,7 @@ import {
 import { engineName, launch } from "./engines/index.mjs";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 import os from "node:os";
 import path from "node:path";
@@ -259,6 +260,45 @@ test("what a screen reader gets: dialogs, buttons by caption, no hidden buttons,
     await noProblems(page);
     await page.close();
   });
+
+// axe (axe-core, the checker that Lighthouse's accessibility audits run too) on the page at start,
+// with a menu open, with two windows open and with a box up: no violation. An inactive window's
+// title keeps its desktop's colours, as a desktop draws it: it is text of an inactive part of the
+// page, which WCAG's contrast criterion exempts, so contrast is checked everywhere but there.
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+test("axe finds no violation: at start, with a menu open, with two windows open, with a box up", limit, async (t) => {
+  if (world.engine.cannot("accessibility")) return t.skip(world.engine.cannot("accessibility"));
+  const page = await world.engine.open(null);
+  t.after(() => page.close().catch(() => {}));
+  // axe is a script from outside the page, which the page's policy would refuse.
+  await page.cdp("Page.setBypassCSP", { enabled: true });
+  await page.goto(world.server.url);
+  await waitForMain(page);
+  await page.evaluate(new Function(`${axeSource}\nwindow.__axe = axe;`));
+  const violations = () => page.evaluate(async () => {
+    const inactiveTitles = "#desktop > .window:not(.active) > .titlebar";
+    const found = [
+      ...(await window.__axe.run(document, { rules: { "color-contrast": { enabled: false } } })).violations,
+      ...(await window.__axe.run({ include: [document], exclude: [[inactiveTitles]] },
+        { runOnly: ["color-contrast"] })).violations,
+    ];
+    return found.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+  assert.deepEqual(await violations(), [], "at start");
+  await page.press("F10");
+  await page.press("ArrowDown");
+  assert.deepEqual(await violations(), [], "with a menu open");
+  await page.press("Escape");
+  for (const [, column, row] of layout.walk) await clickCell(page, column, row);
+  assert.equal(await titled(page, REWARD), 1);
+  assert.deepEqual(await violations(), [], "with two windows open");
+  await clickCell(page, 2, 3); // c2's cell, which no button ever takes: the main window to the front
+  await page.press("Control+h");
+  await waitForBox(page);
+  assert.deepEqual(await violations(), [], "with a box up");
+  await page.press("Enter");
+  await waitForNoBox(page);
+});
 
 test("laid out at device scale 2", limit, async (t) => {
   if (world.engine.cannot("deviceScale")) return t.skip(world.engine.cannot("deviceScale"));
