@@ -168,9 +168,14 @@
   // A face that does not load is a lost file too: the program's labels are laid out in its
   // measures, and in another face they would be cut off.
   if (document.fonts && document.fonts.forEach) {
+    // A late face's text waits for it unseen, which the style asks for three seconds; a label,
+    // laid out in its face's measures, waits past them too, rather than show cut off in another.
+    var late = setTimeout(function () { document.documentElement.classList.add("faces-late"); }, 2500);
     var faces = [];
     document.fonts.forEach(function (face) { faces.push(face.load()); });
     Promise.all(faces).then(function () {
+      clearTimeout(late);
+      document.documentElement.classList.remove("faces-late");
       if (document.hidden) setTimeout(load, 0);
       else requestAnimationFrame(function () { setTimeout(load, 0); });
     }, function () { cannotStart(notLoaded); });

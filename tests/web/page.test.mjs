@@ -6,7 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
   ABOUT, MAIN, REWARD, TITLE, aboutTexts, buttonsShowing, cellAt, clickCell, clickText, clientOf,
-  closeWindow, ended, exitByMenu, focused, frameBox, frameOf, frameState, labelLines, layout, limit,
+  closeWindow, ended, exitByMenu, focused, frameBox, frameOf, frameState, holdingBack, labelLines, layout, limit,
   mainTexts, menuItem, middleOf, noProblems, outOfView, plain, playChase, said, setUp, site,
   siteFile, started, tearDown, texts, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
 } from "./harness.mjs";
@@ -20,6 +20,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { serve } from "../../platform/web/serve.mjs";
 import { until } from "./engines/index.mjs";
+import { decode } from "./png.mjs";
 
 before(setUp);
 after(tearDown);
@@ -727,6 +728,35 @@ for (const lost of lostFiles) {
         "the desktop or the taskbar still shows");
     });
 }
+
+// The headline's face that the host holds back past the three seconds that a late face's text
+// waits unseen: the headline never shows in another face, which would cut it off, and shows whole
+// in its own once it has come.
+test("a headline's face that comes late: the headline waits for it unseen, then shows whole", limit, async (t) => {
+  if (world.engine.cannot("parsed")) return t.skip(world.engine.cannot("parsed"));
+  const host = await holdingBack("sans-narrow-bold.woff2");
+  t.after(() => host.stop());
+  const page = await world.engine.open(null);
+  t.after(() => page.close().catch(() => {}));
+  const red = async () => {
+    const { pixels } = decode(await page.screenshot());
+    let count = 0;
+    for (let i = 0; i < pixels.length; i += 4)
+      if (pixels[i] === 192 && pixels[i + 1] === 64 && pixels[i + 2] === 0) count++;
+    return count;
+  };
+  await page.goto(host.url, { until: "parsed" });
+  for (const after of [1000, 2000, 2000]) {
+    await new Promise((wait) => setTimeout(wait, after));
+    assert.equal(await red(), 0, "the headline shows before its face has come");
+  }
+  host.release();
+  await waitForMain(page);
+  const headline = await labelLines(page, MAIN);
+  assert.deepEqual(headline.text.split("\n"), mainTexts.labels.Label1.lines, "the headline's lines");
+  assert.ok(await red() > 0, "the headline does not show once its face has come");
+  await noProblems(page);
+});
 
 // Where WebAssembly is off, the page plays from the same program as JavaScript alone, which only
 // such a browser asks for: with WebAssembly removed before the page's scripts run (Chromium), and

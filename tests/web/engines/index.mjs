@@ -4,7 +4,7 @@
 //
 // An engine:
 //   name, version                      which engine, and its browser's version
-//   can.{accessibility,bus,touch,deviceScale,heap,preload,installability}
+//   can.{accessibility,bus,touch,deviceScale,heap,preload,installability,parsed}
 //                                      what its driver can do; `cannot(what)` says why not
 //   open(url, options) -> page         a fresh page, in a private profile of its own;
 //                                      options: width, height, scale, touch, preload (a
@@ -44,6 +44,7 @@ const reasons = {
   heap: "only Chromium's driver forces a garbage collection and reads the JS heap",
   preload: "WebDriver classic cannot run a script before the page's own",
   installability: "only Chromium's driver asks whether a page is installable",
+  parsed: "WebDriver classic waits for a page's load, which a late face holds up",
 };
 
 // Options: screenReader, the browser on the Linux accessibility bus of the session that the

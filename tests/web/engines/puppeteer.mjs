@@ -62,7 +62,7 @@ export async function launchPuppeteer(name, { screenReader = false, wasm = true 
     name,
     version,
     can: { accessibility: !firefox, bus: firefox && screenReader, touch: !firefox, deviceScale: true,
-      heap: !firefox, preload: true, installability: !firefox },
+      heap: !firefox, preload: true, installability: !firefox, parsed: true },
     async open(url, settings = {}) {
       // Each page in a profile of its own, so that no worker or cache of one test reaches the next;
       // or in the browser's own profile, which is not a private one.
