@@ -141,6 +141,8 @@ const early = [
     act: async (page) => { await clickFirst(page); await page.press(helpKeys); } },
   { name: `${help.shortcut}, then a click on its button`, box: true,
     act: async (page) => { await page.press(helpKeys); await clickFirst(page); } },
+  { name: `${help.shortcut}, Enter, then a click on its button`, presses: true,
+    act: async (page) => { await page.press(helpKeys); await page.press("Enter"); await clickFirst(page); } },
 ];
 
 // What a page shows of the presses' outcome: the buttons that show, what has the focus, the open

@@ -26,7 +26,8 @@ export function takeInput(taken) {
 // again, in order, once the program has taken the first frame over, as if the program had been
 // there all along, once it has returned to the page, as it does between any two presses. A box that
 // a press put up takes what follows as it would have: the keys go to it, and a press of a window
-// behind it does nothing.
+// behind it does nothing; once a key has answered it, what follows waits until the program takes
+// input again.
 export function replay() {
   setTimeout(replayNow, 0);
 }
@@ -34,6 +35,9 @@ export function replay() {
 function replayNow() {
   const early = Module.early;
   while (early && early.length) {
+    const boxUp = !taking() && document.querySelector(".box") !== null;
+    // Refused with no box up, the program has ended: nothing more reaches it.
+    if (!taking() && !boxUp) return;
     const done = early.shift();
     if (done.type === "click") {
       if (done.target.isConnected && !done.target.closest("[inert]")) press(done.target, done.detail);
@@ -47,6 +51,7 @@ function replayNow() {
     const presses = done.key === " " || done.key === "Enter";
     if (done.type === "keydown" && presses && !key.defaultPrevented && target.matches("button"))
       press(target, 0);
+    if (boxUp && document.querySelector(".box") === null) return;
   }
   if (!early || !early.length)
     for (const kept of document.querySelectorAll(".kept")) kept.classList.remove("kept");
