@@ -21,7 +21,9 @@ REWARD_PICTURE = REWARD["pictures"]["Picture1"]
 ABOUT_PICTURE = ABOUT["pictures"]["Image1"]
 HELP_TEXT = menu_item("HelpItem")["box"]
 EXIT_TEXT = menu_item("ExitItem")["box"]
-LIMIT_SECONDS = 55
+# What the whole reading may take before it counts as hung: a guard, not a measure of speed, with
+# room for the build under the sanitizers on a loaded machine, and inside CTest's own limit.
+LIMIT_SECONDS = 100
 
 
 class Node:
