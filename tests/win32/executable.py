@@ -33,10 +33,11 @@ def expect(condition, message):
 
 
 def resources(pe, kind):
-    """{id or name: [(language, bytes)]} of one resource type."""
+    """{id or name: [(language, bytes)]} of one resource type, known by its id (RT_ICON) or by its
+    name (the faces' FACE)."""
     found = {}
     for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
-        if entry.id != kind:
+        if (entry.id if entry.name is None else str(entry.name)) != kind:
             continue
         for named in entry.directory.entries:
             key = named.id if named.name is None else str(named.name)
@@ -44,18 +45,6 @@ def resources(pe, kind):
                 data = language.data.struct
                 found.setdefault(key, []).append(
                     (language.id, pe.get_data(data.OffsetToData, data.Size)))
-    return found
-
-
-def named_resources(pe, kind):
-    """{name: bytes} of a resource type known by its name, as the faces' FACE."""
-    found = {}
-    for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
-        if entry.name is None or str(entry.name) != kind:
-            continue
-        for named in entry.directory.entries:
-            data = named.directory.entries[0].data.struct
-            found[str(named.name)] = pe.get_data(data.OffsetToData, data.Size)
     return found
 
 
@@ -146,7 +135,7 @@ def main(exe, ico, faces):
     print("manifest: per-monitor DPI, common controls 6, Windows 7 to 11; both pictures inside")
     print("header: Windows 7 (6.1) and later, aware of Remote Desktop")
 
-    carried = named_resources(pe, "FACE")
+    carried = {name: images[0][1] for name, images in resources(pe, "FACE").items()}
     for face in faces:
         with open(face, "rb") as f:
             name = os.path.basename(face).upper()
