@@ -5,7 +5,6 @@
 #include "platform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -25,11 +24,15 @@ struct LostFocus
 struct State
 {
     explicit State(const Program &program)
-        : program(program), instances(program.windows.size()), shown(program.windows.size())
+        : program(program), instances(program.windows.size()), handlers(program.windows.size()),
+          shown(program.windows.size())
     { }
 
     Program program;
     std::vector<platform::Window *> instances;
+    // Each window's handlers, by index into its controls and then its menu entries; null where
+    // a control or entry has none.
+    std::vector<std::vector<Handler>> handlers;
     // Whether each control of a live window shows, by index into its description.
     std::vector<std::vector<Shown>> shown;
     int boxesUp = 0; // while a message box is up, the program's windows take no input
@@ -93,18 +96,36 @@ std::size_t indexOf(Window window, std::string_view name)
     runtimeError("window " + named(description.name) + " has no control " + named(name));
 }
 
-// The one path by which a click, a chosen menu item and a press reach their handler.
-void deliver(Window window, std::string_view control)
+// Each binding's handler at the index of the control or menu entry that it names: controls first,
+// then the menu's entries.
+std::vector<Handler> bound(const WindowDescription &description)
+{
+    std::vector<Handler> handlers(description.controls.size() + description.menu.size());
+    for (const Binding &binding : description.bindings) {
+        if (binding.event != Event::Click)
+            continue;
+        for (std::size_t i = 0; i < description.controls.size(); ++i)
+            if (description.controls[i].name == binding.control)
+                handlers[i] = binding.handler;
+        for (std::size_t i = 0; i < description.menu.size(); ++i)
+            if (description.menu[i].name == binding.control)
+                handlers[description.controls.size() + i] = binding.handler;
+    }
+    return handlers;
+}
+
+// The one path by which a click, a chosen menu item and a press reach their handler: by the index
+// of the control, or of the menu entry after the controls.
+void deliver(Window window, std::size_t at)
 {
     if (state == nullptr || state->ending)
         return;
-    for (const Binding &binding : describe(window).bindings)
-        if (binding.control == control && binding.event == Event::Click) {
-            ++state->handling;
-            binding.handler();
-            --state->handling;
-            return;
-        }
+    const std::vector<Handler> &handlers = state->handlers[slot(window)];
+    if (at >= handlers.size() || handlers[at] == nullptr)
+        return;
+    ++state->handling;
+    handlers[at]();
+    --state->handling;
 }
 
 // Gives the focus that a hidden control had to the next control that shows and takes it, in the
@@ -142,6 +163,20 @@ void setShown(Window window, std::string_view control, Shown shown)
     }
 }
 
+// Forgets a window that is gone, by the user's hand or a handler's; once the last is gone, the
+// program ends.
+void forget(Window window)
+{
+    state->instances[slot(window)] = nullptr;
+    state->shown[slot(window)].clear();
+    for (const platform::Window *instance : state->instances)
+        if (instance != nullptr)
+            return;
+    state->ending = true;
+    platform::takeInput(false);
+    platform::quit();
+}
+
 // Destroys every live window, with no event of theirs reaching a handler from here on.
 void destroyAll(State &running)
 {
@@ -174,11 +209,6 @@ void check(const WindowDescription &description)
 }
 
 } // namespace
-
-int toPixels(int twips, double dpi)
-{
-    return static_cast<int>(std::lround(twips * dpi / 1440.0));
-}
 
 std::vector<std::size_t> stackingOrder(const WindowDescription &window)
 {
@@ -232,6 +262,8 @@ Runtime::Runtime(const Program &program)
         runtimeError("the window table has no start window");
     platform::prepare(program.identity);
     state = new State(program);
+    for (std::size_t at = 0; at < program.windows.size(); ++at)
+        state->handlers[at] = bound(*program.windows[at]);
 }
 
 Runtime::~Runtime()
@@ -261,11 +293,19 @@ int runProgram(int &argc, char **argv, const Program &program)
     return status;
 }
 
-void clicked(Window window, std::string_view control)
+void clicked(Window window, std::size_t control)
 {
-    if (state == nullptr || state->boxesUp > 0)
+    if (state == nullptr || state->boxesUp > 0 || control >= describe(window).controls.size())
         return;
     deliver(window, control);
+    moveLostFocus();
+}
+
+void chose(Window window, std::size_t entry)
+{
+    if (state == nullptr || state->boxesUp > 0 || entry >= describe(window).menu.size())
+        return;
+    deliver(window, describe(window).controls.size() + entry);
     moveLostFocus();
 }
 
@@ -273,14 +313,7 @@ void closed(Window window)
 {
     if (state == nullptr || state->ending)
         return;
-    state->instances[slot(window)] = nullptr;
-    state->shown[slot(window)].clear();
-    for (const platform::Window *instance : state->instances)
-        if (instance != nullptr)
-            return;
-    state->ending = true;
-    platform::takeInput(false);
-    platform::quit();
+    forget(window);
 }
 
 platform::Window *live(Window window)
@@ -318,6 +351,16 @@ void show(Window window)
     platform::present(*instance);
 }
 
+void close(Window window)
+{
+    State &running = current();
+    platform::Window *instance = running.instances[slot(window)];
+    if (instance == nullptr || running.ending)
+        return;
+    platform::destroy(instance);
+    forget(window);
+}
+
 void hide(Window window, std::string_view control)
 {
     setShown(window, control, Shown::Hidden);
@@ -333,7 +376,7 @@ void press(Window window, std::string_view button)
     loaded(window);
     if (describe(window).controls[indexOf(window, button)].kind != Kind::CommandButton)
         runtimeError("control " + named(button) + " is not a command button");
-    deliver(window, button);
+    deliver(window, indexOf(window, button));
 }
 
 void msgBox(std::string_view prompt)

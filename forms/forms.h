@@ -9,7 +9,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace forms {
@@ -97,9 +96,6 @@ struct WindowDescription
     std::span<const Binding> bindings;
 };
 
-// The one place where twips become pixels: 1440 twips to the inch.
-int toPixels(int twips, double dpi);
-
 // The letter of a "Ctrl+W" shortcut, or 0 when the text is no such shortcut.
 constexpr char controlLetter(std::string_view shortcut)
 {
@@ -168,37 +164,32 @@ constexpr bool takesFocus(const Control &control)
 std::optional<std::size_t> nextFocus(const WindowDescription &window, std::span<const Shown> shown,
                                      std::size_t from);
 
-// The name that the program gives a value of its enumeration of windows, Form3 for Window::Form3,
-// read from the name that the compiler gives the function made for that value (GCC: "... [with
-// auto Value = forms::Window::Form3; ...]", clang: "... [Value = forms::Window::Form3]"); empty
-// for a value that no enumerator names, which both write as "(forms::Window)3".
-template<auto Value>
-constexpr std::string_view enumeratorName()
+// One entry of a program's window table: a window by its name in the program, and its description.
+struct TableEntry
 {
-    constexpr std::string_view function = __PRETTY_FUNCTION__;
-    constexpr std::string_view key = "Value = ";
-    const std::size_t start = function.find(key) + key.size();
-    const std::string_view value
-            = function.substr(start, function.find_first_of(";]", start) - start);
-    if (value.empty() || value.front() == '(')
-        return {};
-    return value.substr(value.rfind(':') + 1);
-}
+    Window window;
+    const WindowDescription *description;
+};
 
-template<std::size_t... At>
-constexpr bool isWindowTable(std::span<const WindowDescription *const> windows,
-                             std::index_sequence<At...>)
-{
-    return ((windows[At]->name == enumeratorName<Window(At)>()) && ...)
-           && enumeratorName<Window(sizeof...(At))>().empty();
-}
-
-// Whether a window table holds every window that the program names, each at the place that its
-// enumerator gives it, and nothing more.
+// Whether each entry of a window table stands at the place that its window's name gives it.
 template<std::size_t Count>
-constexpr bool isWindowTable(const std::array<const WindowDescription *, Count> &windows)
+constexpr bool isWindowTable(const std::array<TableEntry, Count> &table)
 {
-    return isWindowTable(windows, std::make_index_sequence<Count>());
+    for (std::size_t at = 0; at < Count; ++at)
+        if (table[at].window != Window(at) || table[at].description == nullptr)
+            return false;
+    return true;
+}
+
+// The descriptions of a window table, indexed by Window.
+template<std::size_t Count>
+constexpr std::array<const WindowDescription *, Count>
+descriptionsOf(const std::array<TableEntry, Count> &table)
+{
+    std::array<const WindowDescription *, Count> descriptions {};
+    for (std::size_t at = 0; at < Count; ++at)
+        descriptions[at] = table[at].description;
+    return descriptions;
 }
 
 // Who a program is: its title (also the title of every message box), the name that it signs its
@@ -244,6 +235,9 @@ int runProgram(int &argc, char **argv, const Program &program);
 
 // Services for handlers.
 void show(Window window);
+// Closes a window as the user closes it by its frame: it is destroyed, and a show that follows
+// builds it anew; closing the last one ends the program.
+void close(Window window);
 void hide(Window window, std::string_view control);
 void reveal(Window window, std::string_view control);
 void press(Window window, std::string_view button);

@@ -59,8 +59,10 @@ void quit();
 
 namespace forms {
 
-// From the backend: the user clicked a control or chose a menu item (by menu or shortcut).
-void clicked(Window window, std::string_view control);
+// From the backend: the user clicked the control at this index of the window's description.
+void clicked(Window window, std::size_t control);
+// From the backend: the user chose the menu entry at this index, by menu or by shortcut.
+void chose(Window window, std::size_t entry);
 // From the backend: the user closed the window, which the backend destroys.
 void closed(Window window);
 // The live instance of a window, or null.

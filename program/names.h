@@ -1,6 +1,5 @@
-// The program's windows by name, in the order of its window table (program.cpp), which holds each
-// by the name that its description gives it. A handler names a window by these, so it can name
-// none that the table does not have.
+// The program's windows by name, in the order of its window table (program.cpp), which pairs each
+// name with its window's description. A handler names a window by these.
 #pragma once
 
 #include "forms/forms.h"

@@ -14,14 +14,18 @@ namespace fervolino {
 
 namespace {
 
-constexpr std::array windows = {
-        &form1::description,
-        &form2::description,
-        &form3::description,
-};
+// clang-format off
+constexpr std::array<forms::TableEntry, 3> table = {{
+    {Window::Form1, &form1::description},
+    {Window::Form2, &form2::description},
+    {Window::Form3, &form3::description},
+}};
+// clang-format on
 
-// Each window sits at the place in the table that its name gives it, and every name has one.
-static_assert(forms::isWindowTable(windows));
+// Each window stands at the place in the table that its name gives it.
+static_assert(forms::isWindowTable(table));
+
+constexpr auto windows = forms::descriptionsOf(table);
 
 } // namespace
 

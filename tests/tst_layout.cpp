@@ -2,6 +2,8 @@
 // their fonts; and the conversion from twips at other densities.
 #include "support.h"
 
+#include "forms/layout.h"
+
 #include <QFontInfo>
 #include <QLabel>
 #include <QMainWindow>

@@ -27,6 +27,8 @@ void start(int &argc, char **argv, const forms::Identity &identity)
 
 void stop()
 {
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     application.reset();
 }
 
@@ -42,6 +44,9 @@ void quit()
 
 void exit(int status)
 {
+    // The windows that the program has destroyed go now, while it ends inside a handler.
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::fflush(nullptr);
     std::_Exit(status);
 }

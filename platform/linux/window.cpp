@@ -3,7 +3,7 @@
 
 #include "text.h"
 
-#include "forms/wrap.h"
+#include "forms/layout.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,6 +22,7 @@
 #include <QStyle>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace qt_forms {
@@ -50,35 +51,36 @@ QString picturePath(std::string_view name)
     return QStringLiteral(":/resources/") + from(name);
 }
 
-QFont makeFont(const forms::Font &font, const QFont &platformDefault)
+QFont makeFont(const forms::PixelFont &font)
 {
-    if (font.points <= 0)
-        return platformDefault;
     QFont result(from(font.face));
-    result.setPointSizeF(font.points);
+    result.setPixelSize(font.pixels);
     result.setWeight(static_cast<QFont::Weight>(font.weight));
     return result;
 }
 
+// Measures pieces of text as a window is laid out, keeping the metrics of the last font, since a
+// label measures many pieces in one.
+class Measurer
+{
+public:
+    double operator()(std::string_view text, const forms::PixelFont &font)
+    {
+        if (!metrics || !(measured == font)) {
+            metrics.emplace(makeFont(font));
+            measured = font;
+        }
+        return metrics->horizontalAdvance(from(text));
+    }
+
+private:
+    forms::PixelFont measured = {};
+    std::optional<QFontMetricsF> metrics;
+};
+
 QColor makeColour(forms::Colour colour)
 {
     return {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
-}
-
-// A label's text in the lines that the runtime's rule breaks it into, measured in its own font; the
-// label draws each line as it is and never wraps it again.
-QStringList wrapped(const QString &text, int width, const QFont &font)
-{
-    const QFontMetricsF metrics(font);
-    const std::u16string_view characters(reinterpret_cast<const char16_t *>(text.utf16()),
-                                         std::size_t(text.size()));
-    const auto measure = [&](std::u16string_view piece) {
-        return metrics.horizontalAdvance(QString::fromUtf16(piece.data(), qsizetype(piece.size())));
-    };
-    QStringList lines;
-    for (const forms::Line &line : forms::wrap(characters, width, measure))
-        lines << text.mid(qsizetype(line.start), qsizetype(line.length));
-    return lines;
 }
 
 QImage decodePicture(std::string_view name)
@@ -91,7 +93,8 @@ QImage decodePicture(std::string_view name)
     return image;
 }
 
-QWidget *buildControl(forms::Window which, const forms::Control &control, QWidget *client)
+QWidget *buildControl(forms::Window which, std::size_t index, const forms::Control &control,
+                      const forms::PlacedControl &placed, QWidget *client)
 {
     using forms::Kind;
     QWidget *widget = nullptr;
@@ -99,7 +102,7 @@ QWidget *buildControl(forms::Window which, const forms::Control &control, QWidge
     case Kind::CommandButton: {
         auto *button = new QPushButton(from(control.caption), client);
         QObject::connect(button, &QAbstractButton::clicked, button,
-                         [which, name = control.name] { forms::clicked(which, name); });
+                         [which, index] { forms::clicked(which, index); });
         widget = button;
         break;
     }
@@ -116,13 +119,10 @@ QWidget *buildControl(forms::Window which, const forms::Control &control, QWidge
     case Kind::Image: {
         auto *label = new QLabel(client);
         QImage picture = decodePicture(control.style.picture);
-        if (control.kind == Kind::Image && control.style.stretch) {
+        if (placed.pictureScale == 0) {
             label->setScaledContents(true);
         } else {
-            // A picture box shows its picture at its natural size from its top-left corner, and
-            // clips it at its edges. Its natural size is taken at 96 dpi, so that it keeps its
-            // place in the layout on a screen of any other dpi.
-            const double scale = client->logicalDpiX() / 96.0;
+            const double scale = placed.pictureScale;
             if (std::abs(scale - 1.0) > 0.001)
                 picture = picture.scaled(qRound(picture.width() * scale),
                                          qRound(picture.height() * scale), Qt::IgnoreAspectRatio,
@@ -136,15 +136,13 @@ QWidget *buildControl(forms::Window which, const forms::Control &control, QWidge
     }
     }
     widget->setObjectName(from(control.name));
-    const double dpiX = client->logicalDpiX();
-    const double dpiY = client->logicalDpiY();
-    widget->setGeometry(forms::toPixels(control.left, dpiX), forms::toPixels(control.top, dpiY),
-                        forms::toPixels(control.width, dpiX),
-                        forms::toPixels(control.height, dpiY));
-    widget->setFont(makeFont(control.font, widget->font()));
+    widget->setGeometry(placed.place.left, placed.place.top, placed.place.width,
+                        placed.place.height);
+    widget->setFont(makeFont(placed.font));
     if (control.kind == forms::Kind::Label) {
         auto *label = static_cast<qt_forms::Label *>(widget);
-        label->lines = wrapped(label->text(), widget->width(), widget->font());
+        for (std::string_view line : placed.lines)
+            label->lines << from(line);
     }
     if (control.style.fore != forms::DefaultColour) {
         QPalette palette = widget->palette();
@@ -160,7 +158,8 @@ void buildMenu(forms::Window which, const forms::WindowDescription &description,
                QMainWindow *window)
 {
     QMenu *menu = nullptr;
-    for (const forms::MenuEntry &entry : description.menu) {
+    for (std::size_t index = 0; index < description.menu.size(); ++index) {
+        const forms::MenuEntry &entry = description.menu[index];
         if (entry.kind == forms::Menu::Title) {
             menu = window->menuBar()->addMenu(from(entry.caption));
             menu->setObjectName(from(entry.name));
@@ -174,7 +173,7 @@ void buildMenu(forms::Window which, const forms::WindowDescription &description,
         if (!entry.shortcut.empty())
             action->setShortcut(QKeySequence(from(entry.shortcut), QKeySequence::PortableText));
         QObject::connect(action, &QAction::triggered, action,
-                         [which, name = entry.name] { forms::clicked(which, name); });
+                         [which, index] { forms::chose(which, index); });
     }
     // F10 opens the menu bar, as on the rest of the desktop; Qt's own style leaves that out.
     QMenuBar *bar = window->menuBar();
@@ -228,8 +227,10 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
 
     auto *client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
-    for (const forms::Control &control : description.controls)
-        window->controls.push_back(buildControl(which, control, client));
+    const forms::Layout layout = forms::layOut(description, client->logicalDpiX(), Measurer());
+    for (std::size_t i = 0; i < description.controls.size(); ++i)
+        window->controls.push_back(
+                buildControl(which, i, description.controls[i], layout.controls[i], client));
     // The runtime's order is that of the keyboard focus and of drawing, top first.
     const std::vector<std::size_t> order = forms::stackingOrder(description);
     for (std::size_t i : order)
@@ -251,8 +252,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
             menuHeight = window->menuBar()->sizeHint().height();
     }
     // The menu bar lies outside the client area and adds to the window's height.
-    window->resize(forms::toPixels(description.clientWidth, client->logicalDpiX()),
-                   forms::toPixels(description.clientHeight, client->logicalDpiY()) + menuHeight);
+    window->resize(layout.clientWidth, layout.clientHeight + menuHeight);
     return window;
 }
 
@@ -287,9 +287,14 @@ void focus(Window &window, std::size_t control)
     window.controls.at(control)->setFocus(Qt::OtherFocusReason);
 }
 
+// A handler may close the window whose button it runs for, so the window goes once that event is
+// done; stop() deletes any that are left.
 void destroy(Window *window)
 {
-    delete window;
+    if (window == nullptr)
+        return;
+    window->hide();
+    window->deleteLater();
 }
 
 } // namespace platform

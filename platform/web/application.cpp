@@ -48,12 +48,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fervolino_event(int which, int event, int i
     const auto &controls = live->description.controls;
     switch (static_cast<web::PageEvent>(event)) {
     case web::PageEvent::Click:
-        if (at < controls.size())
-            forms::clicked(window, controls[at].name);
+        forms::clicked(window, at);
         break;
     case web::PageEvent::MenuItem:
-        if (at < live->description.menu.size())
-            forms::clicked(window, live->description.menu[at].name);
+        forms::chose(window, at);
         break;
     case web::PageEvent::Closed:
         forms::closed(window);

@@ -4,13 +4,11 @@
 #include "boundary.h"
 #include "fonts.h"
 
-#include "forms/wrap.h"
+#include "forms/layout.h"
 
 #include <emscripten.h>
 
 #include <string>
-
-#include <cmath>
 #include <string_view>
 
 // clang-format off
@@ -45,28 +43,36 @@ int length(std::string_view text)
     return static_cast<int>(text.size());
 }
 
-std::string family(const forms::Font &font)
+std::string family(std::string_view face)
 {
-    std::string stack = "\"" + std::string(font.face) + "\"";
-    if (const std::string_view shipped = web::shippedFamily(font.face); !shipped.empty())
+    std::string stack = "\"" + std::string(face) + "\"";
+    if (const std::string_view shipped = web::shippedFamily(face); !shipped.empty())
         stack += ", \"" + std::string(shipped) + "\"";
     return stack + ", sans-serif";
 }
 
-// A label's text laid out in lines by the runtime's rule, one line of text each, measured in the
-// label's own font: how the page draws it, each line centred or not, never wrapped again.
-std::string wrapped(std::string_view text, int width, const std::string &font)
+// A font as CSS names it, with the face that the page carries in its stead.
+std::string css(const forms::PixelFont &font)
 {
-    const auto measure = [&](std::string_view piece) {
-        return fervolino_measure(piece.data(), length(piece), font.data(), length(font));
-    };
-    std::string lines;
-    for (const forms::Line &line : forms::wrap(text, width, measure)) {
-        if (!lines.empty())
-            lines += '\n';
-        lines += text.substr(line.start, line.length);
+    return std::to_string(font.weight) + " " + std::to_string(font.pixels) + "px "
+           + family(font.face);
+}
+
+double measure(std::string_view text, const forms::PixelFont &font)
+{
+    const std::string named = css(font);
+    return fervolino_measure(text.data(), length(text), named.data(), length(named));
+}
+
+std::string joined(const std::vector<std::string_view> &lines)
+{
+    std::string text;
+    for (std::string_view line : lines) {
+        if (!text.empty())
+            text += '\n';
+        text += line;
     }
-    return lines;
+    return text;
 }
 
 } // namespace
@@ -76,16 +82,15 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     auto *window = new Window {which, description};
     const int number = static_cast<int>(which);
     // A page's pixel is 1/96 inch, whatever the screen: the browser scales it to the device.
-    constexpr double dpi = 96;
-    const std::string record
-            = web::Record()
-                      .number("which", number)
-                      .text("caption", description.caption)
-                      .number("width", forms::toPixels(description.clientWidth, dpi))
-                      .number("height", forms::toPixels(description.clientHeight, dpi))
-                      .flag("main", forms::isStart(which))
-                      .flag("finale", forms::isFinale(which))
-                      .done();
+    const forms::Layout layout = forms::layOut(description, 96, measure);
+    const std::string record = web::Record()
+                                       .number("which", number)
+                                       .text("caption", description.caption)
+                                       .number("width", layout.clientWidth)
+                                       .number("height", layout.clientHeight)
+                                       .flag("main", forms::isStart(which))
+                                       .flag("finale", forms::isFinale(which))
+                                       .done();
     fervolino_build(record.data(), length(record));
     for (std::size_t i = 0; i < description.menu.size(); ++i) {
         const forms::MenuEntry &entry = description.menu[i];
@@ -106,31 +111,26 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     for (std::size_t rank = 0; rank < order.size(); ++rank) {
         const std::size_t i = order[rank];
         const forms::Control &control = description.controls[i];
-        const forms::Font font = forms::fontOf(control.font);
-        const std::string face = family(font);
-        const int width = forms::toPixels(control.width, dpi);
-        const int size = forms::toPixels(int(std::lround(font.points * 20)), dpi);
+        const forms::PlacedControl &placed = layout.controls[i];
         web::Record record;
         record.number("which", number)
                 .number("index", int(i))
                 .number("kind", int(control.kind))
                 .text("text", control.caption);
         if (control.kind == forms::Kind::Label)
-            record.text("lines", wrapped(control.caption, width,
-                                         std::to_string(font.weight) + " " + std::to_string(size)
-                                                 + "px " + face));
-        record.number("left", forms::toPixels(control.left, dpi))
-                .number("top", forms::toPixels(control.top, dpi))
-                .number("width", width)
-                .number("height", forms::toPixels(control.height, dpi))
+            record.text("lines", joined(placed.lines));
+        record.number("left", placed.place.left)
+                .number("top", placed.place.top)
+                .number("width", placed.place.width)
+                .number("height", placed.place.height)
                 .flag("visible", control.shown == forms::Shown::Visible)
                 .number("layer", int(order.size() - rank))
-                .text("family", face)
-                .number("size", size)
-                .number("weight", font.weight)
+                .text("family", family(placed.font.face))
+                .number("size", placed.font.pixels)
+                .number("weight", placed.font.weight)
                 .flag("centred", control.style.align == forms::Align::Centre)
                 .text("picture", control.style.picture)
-                .flag("stretch", control.style.stretch)
+                .flag("stretch", !control.style.picture.empty() && placed.pictureScale == 0)
                 .text("description", control.style.description);
         if (control.style.fore != forms::DefaultColour)
             record.number("colour", static_cast<int>(control.style.fore));

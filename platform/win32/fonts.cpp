@@ -2,7 +2,6 @@
 
 #include "text.h"
 
-#include <cmath>
 #include <map>
 #include <string>
 
@@ -67,16 +66,15 @@ void addCarriedFaces()
     EnumResourceNamesW(nullptr, faceResource, addFace, 0);
 }
 
-HFONT createFont(const forms::Font &font, UINT dpi)
+HFONT createFont(const forms::PixelFont &font)
 {
-    const forms::Font used = forms::fontOf(font);
     LOGFONTW description {};
-    // A point is 20 twips, so the font scales with the layout.
-    description.lfHeight = -forms::toPixels(int(std::lround(used.points * 20)), dpi);
-    description.lfWeight = used.weight;
+    // A negative height is the em's, as a font's size in points gives it.
+    description.lfHeight = -font.pixels;
+    description.lfWeight = font.weight;
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfQuality = CLEARTYPE_QUALITY;
-    faceFor(used.face).copy(description.lfFaceName, LF_FACESIZE - 1);
+    faceFor(font.face).copy(description.lfFaceName, LF_FACESIZE - 1);
     HFONT handle = CreateFontIndirectW(&description);
     check(handle != nullptr, "CreateFontIndirectW");
     return handle;

@@ -1,7 +1,7 @@
 // The faces that the descriptions name, or the face that stands in for them, which the exe carries.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/layout.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@ namespace win32 {
 // alone; nothing is installed on the system.
 void addCarriedFaces();
 
-// A font of the description at a density; the caller owns it.
-HFONT createFont(const forms::Font &font, UINT dpi);
+// A font as the layout gives it; the caller owns it.
+HFONT createFont(const forms::PixelFont &font);
 
 } // namespace win32

@@ -6,9 +6,8 @@
 #include "pictures.h"
 #include "text.h"
 
-#include "forms/wrap.h"
-
 #include <algorithm>
+#include <cmath>
 
 namespace win32 {
 
@@ -30,62 +29,26 @@ void setIcons(platform::Window &window)
     for (HICON &icon : window.icons)
         if (icon != nullptr)
             DestroyIcon(icon);
-    const int large = forms::toPixels(32 * 15, window.dpi);
-    const int small = forms::toPixels(16 * 15, window.dpi);
-    window.icons[0] = loadIcon(large);
-    window.icons[1] = loadIcon(small);
+    window.icons[0] = loadIcon(window.layout.largeIcon);
+    window.icons[1] = loadIcon(window.layout.smallIcon);
     SendMessageW(window.handle, WM_SETICON, ICON_BIG, LPARAM(window.icons[0]));
     SendMessageW(window.handle, WM_SETICON, ICON_SMALL, LPARAM(window.icons[1]));
 }
 
-RECT placeOf(const forms::Control &control, UINT dpi)
+RECT placeOf(const platform::Window &window, std::size_t index)
 {
-    const int left = forms::toPixels(control.left, dpi);
-    const int top = forms::toPixels(control.top, dpi);
-    return {left, top, left + forms::toPixels(control.width, dpi),
-            top + forms::toPixels(control.height, dpi)};
+    const forms::Rect &place = window.layout.controls[index].place;
+    return {place.left, place.top, place.left + place.width, place.top + place.height};
 }
 
-bool sameFont(const forms::Font &a, const forms::Font &b)
+// The window's font of this size; controls of one font share it.
+HFONT fontFor(platform::Window &window, const forms::PixelFont &font)
 {
-    return a.face == b.face && a.points == b.points && a.weight == b.weight;
-}
-
-// Makes the fonts of the controls at the window's density; controls of one font share it.
-void makeFonts(platform::Window &window)
-{
-    for (HFONT font : window.ownedFonts)
-        DeleteObject(font);
-    window.ownedFonts.clear();
-    const auto &controls = window.description.controls;
-    window.fonts.assign(controls.size(), nullptr);
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i].kind != forms::Kind::CommandButton
-            && controls[i].kind != forms::Kind::Label)
-            continue;
-        for (std::size_t j = 0; j < i && window.fonts[i] == nullptr; ++j)
-            if (window.fonts[j] != nullptr && sameFont(controls[j].font, controls[i].font))
-                window.fonts[i] = window.fonts[j];
-        if (window.fonts[i] == nullptr) {
-            window.fonts[i] = createFont(controls[i].font, window.dpi);
-            window.ownedFonts.push_back(window.fonts[i]);
-        }
-    }
-}
-
-// Sizes the window for its client area at its density, at the window manager's place or at one
-// given.
-void sizeFrame(platform::Window &window, const POINT *topLeft = nullptr)
-{
-    const UINT dpi = window.dpi;
-    const SIZE frame
-            = frameFor(window.handle, forms::toPixels(window.description.clientWidth, dpi),
-                       forms::toPixels(window.description.clientHeight, dpi), hasMenu(window), dpi);
-    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (topLeft == nullptr ? SWP_NOMOVE : 0);
-    check(SetWindowPos(window.handle, nullptr, topLeft != nullptr ? topLeft->x : 0,
-                       topLeft != nullptr ? topLeft->y : 0, frame.cx, frame.cy, flags),
-          "SetWindowPos");
-    setIcons(window);
+    for (const auto &[made, handle] : window.ownedFonts)
+        if (made == font)
+            return handle;
+    window.ownedFonts.emplace_back(font, createFont(font));
+    return window.ownedFonts.back().second;
 }
 
 // The width of a piece of text in the font selected into a device context.
@@ -96,45 +59,68 @@ int textWidth(HDC dc, std::wstring_view piece)
     return int(size.cx);
 }
 
-// A label's text in the lines that the runtime's rule breaks it into, measured in its font at the
-// window's density: what the window draws, line by line. The system's own static text, when it
+// Lays the window out at its present density, its fonts made anew for it, and each label's lines
+// measured in its font: what the window draws, line by line. The system's own static text, when it
 // wraps, counts the blanks left at the end of a line when it centres the line; a label here drops
 // them, as everywhere else.
-std::wstring wrappedLabel(const platform::Window &window, std::size_t index)
+void layOut(platform::Window &window)
 {
-    const forms::Control &control = window.description.controls[index];
-    const std::wstring text = widen(control.caption);
+    for (const auto &owned : window.ownedFonts)
+        DeleteObject(owned.second);
+    window.ownedFonts.clear();
     HDC dc = GetDC(window.handle);
-    HGDIOBJ previous = SelectObject(dc, window.fonts[index]);
-    const auto measure = [&](std::wstring_view piece) { return textWidth(dc, piece); };
-    std::wstring lines;
-    for (const forms::Line &line : forms::wrap(
-                 std::wstring_view(text), forms::toPixels(control.width, window.dpi), measure)) {
-        if (!lines.empty())
-            lines += L'\n';
-        lines += std::wstring_view(text).substr(line.start, line.length);
-    }
+    const HGDIOBJ previous = GetCurrentObject(dc, OBJ_FONT);
+    const auto measure = [&](std::string_view piece, const forms::PixelFont &font) {
+        SelectObject(dc, fontFor(window, font));
+        return double(textWidth(dc, widen(piece)));
+    };
+    window.layout = forms::layOut(window.description, window.dpi, measure);
     SelectObject(dc, previous);
     ReleaseDC(window.handle, dc);
-    return lines;
+    const auto &controls = window.description.controls;
+    window.fonts.assign(controls.size(), nullptr);
+    window.lines.assign(controls.size(), {});
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const forms::PlacedControl &placed = window.layout.controls[i];
+        if (controls[i].kind == forms::Kind::CommandButton
+            || controls[i].kind == forms::Kind::Label)
+            window.fonts[i] = fontFor(window, placed.font);
+        for (std::string_view line : placed.lines) {
+            if (!window.lines[i].empty())
+                window.lines[i] += L'\n';
+            window.lines[i] += widen(line);
+        }
+    }
+}
+
+// Sizes the window for its client area at its density, at the window manager's place or at one
+// given.
+void sizeFrame(platform::Window &window, const POINT *topLeft = nullptr)
+{
+    const UINT dpi = window.dpi;
+    const SIZE frame = frameFor(window.handle, window.layout.clientWidth,
+                                window.layout.clientHeight, hasMenu(window), dpi);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (topLeft == nullptr ? SWP_NOMOVE : 0);
+    check(SetWindowPos(window.handle, nullptr, topLeft != nullptr ? topLeft->x : 0,
+                       topLeft != nullptr ? topLeft->y : 0, frame.cx, frame.cy, flags),
+          "SetWindowPos");
+    setIcons(window);
 }
 
 // Lays the window out again at a new density: its size, its fonts and every control's place.
 void layOutAgain(platform::Window &window, const POINT &topLeft)
 {
-    makeFonts(window);
+    layOut(window);
     const auto &controls = window.description.controls;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (window.controls[i] == nullptr)
             continue;
-        const RECT place = placeOf(controls[i], window.dpi);
+        const RECT place = placeOf(window, i);
         check(MoveWindow(window.controls[i], place.left, place.top, place.right - place.left,
                          place.bottom - place.top, TRUE),
               "MoveWindow");
         if (window.fonts[i] != nullptr)
             SendMessageW(window.controls[i], WM_SETFONT, WPARAM(window.fonts[i]), TRUE);
-        if (controls[i].kind == forms::Kind::Label)
-            window.lines[i] = wrappedLabel(window, i);
     }
     sizeFrame(window, &topLeft);
 }
@@ -159,7 +145,6 @@ HWND realize(platform::Window &window, std::size_t index)
         // Drawn by the window, line by line as labels wrap their words; its text, what a screen
         // reader reads, is its caption.
         style |= SS_OWNERDRAW | SS_NOPREFIX;
-        window.lines[index] = wrappedLabel(window, index);
         break;
     case forms::Kind::PictureBox:
     case forms::Kind::Image:
@@ -169,7 +154,7 @@ HWND realize(platform::Window &window, std::size_t index)
         window.pictures[index] = loadPicture(control.style.picture);
         break;
     }
-    const RECT place = placeOf(control, window.dpi);
+    const RECT place = placeOf(window, index);
     HWND handle = CreateWindowExW(0, kind, text.c_str(), style, place.left, place.top,
                                   place.right - place.left, place.bottom - place.top, window.handle,
                                   reinterpret_cast<HMENU>(firstControlId + INT_PTR(index)),
@@ -270,13 +255,10 @@ void draw(const platform::Window &window, const DRAWITEMSTRUCT &item)
     if (window.pictures[index] == nullptr)
         return;
     RECT target = item.rcItem;
-    if (!(control.kind == forms::Kind::Image && control.style.stretch)) {
-        // A picture box shows its picture at its natural size from its top-left corner, clipped
-        // at its edges; the natural size is taken at 96 dpi, so that it keeps its place in the
-        // layout at any density.
+    if (const double scale = window.layout.controls[index].pictureScale; scale != 0) {
         const SIZE natural = naturalSize(window.pictures[index]);
-        target.right = target.left + MulDiv(natural.cx, int(window.dpi), 96);
-        target.bottom = target.top + MulDiv(natural.cy, int(window.dpi), 96);
+        target.right = target.left + int(std::lround(natural.cx * scale));
+        target.bottom = target.top + int(std::lround(natural.cy * scale));
     }
     const int saved = SaveDC(item.hDC);
     IntersectClipRect(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right,
@@ -304,9 +286,9 @@ LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
         const auto &menu = window->description.menu;
         if (lParam != 0 && HIWORD(wParam) == BN_CLICKED && id >= firstControlId
             && std::size_t(id - firstControlId) < controls.size())
-            forms::clicked(window->which, controls[std::size_t(id - firstControlId)].name);
+            forms::clicked(window->which, std::size_t(id - firstControlId));
         else if (lParam == 0 && id >= firstMenuId && std::size_t(id - firstMenuId) < menu.size())
-            forms::clicked(window->which, menu[std::size_t(id - firstMenuId)].name);
+            forms::chose(window->which, std::size_t(id - firstMenuId));
         return 0;
     }
     case WM_CTLCOLORSTATIC:
@@ -380,8 +362,8 @@ Window::~Window()
     for (IPicture *picture : pictures)
         if (picture != nullptr)
             picture->Release();
-    for (HFONT font : ownedFonts)
-        DeleteObject(font);
+    for (const auto &owned : ownedFonts)
+        DeleteObject(owned.second);
     for (HICON icon : icons)
         if (icon != nullptr)
             DestroyIcon(icon);
@@ -402,11 +384,10 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     window->dpi = win32::dpiOf(handle);
     window->pictures.assign(description.controls.size(), nullptr);
     window->controls.assign(description.controls.size(), nullptr);
-    window->lines.assign(description.controls.size(), {});
     // Keyboard focus moves through the controls in their order among siblings, which is also the
     // order in which they are drawn, top first.
     window->order = forms::stackingOrder(description);
-    win32::makeFonts(*window);
+    win32::layOut(*window);
     // Created in their order among siblings, each goes below the one before.
     for (std::size_t i : window->order)
         if (description.controls[i].shown == forms::Shown::Visible)

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "forms/forms.h"
+#include "forms/layout.h"
 #include "forms/platform.h"
 
 #include <olectl.h>
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -27,8 +29,9 @@ public:
     std::vector<HWND> controls; // null for a control that has not been shown yet
     std::vector<std::size_t> order; // the controls' order among siblings, top first
     std::vector<IPicture *> pictures; // null where a control holds no picture
+    forms::Layout layout = {}; // at the window's present density
     std::vector<HFONT> fonts; // each control's, at the window's present density
-    std::vector<HFONT> ownedFonts; // the distinct ones among them
+    std::vector<std::pair<forms::PixelFont, HFONT>> ownedFonts; // the distinct ones among them
     std::vector<std::wstring> lines; // a label's lines, one to a line of text, as it is drawn
     HACCEL accelerators = nullptr;
     HICON icons[2] = {}; // large and small, at the window's present density

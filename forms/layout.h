@@ -1,0 +1,65 @@
+// A window's description resolved at a density: where each control goes in pixels, the pixel size
+// of its font, a label's lines and how a picture fits. The core lays a window out once, by its own
+// rules, and a backend draws what it is handed; only measuring a piece of text is the backend's.
+#pragma once
+
+#include "forms.h"
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+// The one place where twips become pixels: 1440 twips to the inch.
+int toPixels(int twips, double dpi);
+
+struct Rect
+{
+    int left, top, width, height;
+};
+
+// A font as a platform makes it: a face, its height in pixels at the window's density (its em, as
+// a font's size in points gives it), and its weight.
+struct PixelFont
+{
+    std::string_view face;
+    int pixels;
+    int weight;
+
+    friend bool operator==(const PixelFont &, const PixelFont &) = default;
+};
+
+struct PlacedControl
+{
+    Rect place;
+    PixelFont font;
+    // A label's text in the lines that the runtime's rule breaks it into, each drawn as it is and
+    // never wrapped again; empty for any other control.
+    std::vector<std::string_view> lines;
+    // A picture's scale from its natural size, which is taken at 96 dpi so that it keeps its place
+    // in the layout at any density, drawn from the control's top-left corner and clipped at its
+    // edges; 0 where it stretches to the control's size instead.
+    double pictureScale = 0;
+};
+
+struct Layout
+{
+    int clientWidth, clientHeight;
+    // The window's icons, large and small, in pixels on a side.
+    int largeIcon, smallIcon;
+    // By index into the description's controls.
+    std::vector<PlacedControl> controls;
+};
+
+// The width in pixels of a piece of UTF-8 text in a font, as the platform draws it.
+using Measure = std::function<double(std::string_view text, const PixelFont &font)>;
+
+// The font of a control at a density: its own, or the default one. A point is 20 twips, so a font
+// scales with the layout.
+PixelFont fontAt(const Font &font, double dpi);
+
+Layout layOut(const WindowDescription &description, double dpi, const Measure &measure);
+
+} // namespace forms
