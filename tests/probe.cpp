@@ -38,6 +38,19 @@ void neverRuns()
     std::puts("handler ran after end");
 }
 
+// A handler that closes the window whose button it runs for.
+void closeOwnWindow()
+{
+    forms::close(Window::Form2);
+    std::printf("closed by its button: %s\n",
+                forms::live(Window::Form2) == nullptr ? "gone" : "live");
+}
+
+void clickOnce(Window which, const char *name)
+{
+    static_cast<QAbstractButton *>(qt_forms::control(which, name))->click();
+}
+
 constexpr forms::Control buttons[] = {
         {"Command1", forms::Kind::CommandButton, "Fim", 120, 120, 1215, 495, 0},
         {"Command2", forms::Kind::CommandButton, "Esconder", 120, 720, 1215, 495, 1},
@@ -52,6 +65,9 @@ constexpr forms::Binding strayBindings[] = {
 };
 constexpr forms::Binding lateBindings[] = {
         {"Command1", forms::Event::Click, &neverRuns},
+};
+constexpr forms::Binding closingBindings[] = {
+        {"Command2", forms::Event::Click, &closeOwnWindow},
 };
 
 } // namespace
@@ -71,6 +87,8 @@ int main(int argc, char **argv)
     forms::WindowDescription withPicture = {"Form3", "Figura", 3000, 3000, picture, {}, {}};
     if (scenario == "stray-binding")
         main.bindings = strayBindings;
+    if (scenario == "close-by-handler")
+        other.bindings = closingBindings;
     const std::array<const forms::WindowDescription *, 3> table = {&main, &other, &withPicture};
     forms::Program program = fervolino::program;
     if (scenario != "exit-command")
@@ -133,6 +151,19 @@ int main(int argc, char **argv)
         QTimer::singleShot(200, [] {
             std::puts("still running");
             qt_forms::window(Window::Form2)->close();
+        });
+    } else if (scenario == "close-by-handler") {
+        // A window closed by its own button is gone, and shows anew; closing the main window
+        // leaves the program running, and closing the last one, by a handler, ends it.
+        forms::show(Window::Form2);
+        QTimer::singleShot(0, [] { clickOnce(Window::Form2, "Command2"); });
+        QTimer::singleShot(50, [] {
+            forms::show(Window::Form2);
+            std::puts(qt_forms::control(Window::Form2, "Command2") != nullptr ? "shown anew"
+                                                                              : "not shown");
+            forms::close(Window::Form1);
+            std::puts("main window closed");
+            clickOnce(Window::Form2, "Command2");
         });
     } else if (scenario == "hide-in-unloaded") {
         QTimer::singleShot(0, [] { forms::hide(Window::Form2, "Command1"); });

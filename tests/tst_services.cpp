@@ -59,6 +59,7 @@ private slots:
     void showBringsTheOneInstanceToTheFront();
     void endDestroysEveryWindowAndRunsNothingAfter();
     void programEndsWithItsLastWindow();
+    void aHandlerClosesItsWindowAsTheFrameDoes();
     void failuresEndWithOneLine_data();
     void failuresEndWithOneLine();
     void startedWithoutADisplay();
@@ -158,6 +159,16 @@ void Services::programEndsWithItsLastWindow()
     QCOMPARE(outcome.status, 0);
     QCOMPARE(outcome.out.split('\n', Qt::SkipEmptyParts),
              QStringList({"main window closed", "still running", "event loop ended"}));
+}
+
+void Services::aHandlerClosesItsWindowAsTheFrameDoes()
+{
+    const Outcome outcome = run(probe, {"close-by-handler"}, offscreen());
+    QVERIFY(!outcome.crashed);
+    QCOMPARE(outcome.status, 0);
+    QCOMPARE(outcome.out.split('\n', Qt::SkipEmptyParts),
+             QStringList({"closed by its button: gone", "shown anew", "main window closed",
+                          "closed by its button: gone", "event loop ended"}));
 }
 
 void Services::failuresEndWithOneLine_data()
