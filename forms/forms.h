@@ -176,7 +176,7 @@ template<std::size_t Count>
 constexpr bool isWindowTable(const std::array<TableEntry, Count> &table)
 {
     for (std::size_t at = 0; at < Count; ++at)
-        if (table[at].window != Window(at) || table[at].description == nullptr)
+        if (table[at].window != Window(at))
             return false;
     return true;
 }
