@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from desktop import Desktop  # noqa: E402
+from desktop import MAIN_TITLE, Desktop  # noqa: E402
 import launcher  # noqa: E402
 from Xlib import X  # noqa: E402
 
@@ -93,11 +93,11 @@ def main(arguments):
         # Wine's server and its services start with the first program of a prefix: start them
         # before measuring, and keep them up; one start of each, not counted, warms both up.
         fervolino.keep_running(desktop)
-        for program, title in ((fervolino, "Fervolino 1.0"), (baseline, "Baseline")):
+        for program, title in ((fervolino, MAIN_TITLE), (baseline, "Baseline")):
             measure(desktop, program, title, 0)
         for run in range(runs):
             # Alternate which goes first, so that neither always finds the caches warm.
-            order = [("fervolino", fervolino, "Fervolino 1.0"), ("baseline", baseline, "Baseline")]
+            order = [("fervolino", fervolino, MAIN_TITLE), ("baseline", baseline, "Baseline")]
             if run % 2:
                 order.reverse()
             for name, program, title in order:

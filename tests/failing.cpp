@@ -3,6 +3,7 @@
 // see what a run-time error does to a whole program: one line on stderr, a box that says what
 // failed, and status 1 once the box is dismissed.
 #include "forms/forms.h"
+#include "program/identity.h"
 
 namespace forms {
 enum class Window : std::size_t { Form1 };
@@ -25,11 +26,8 @@ constexpr forms::Binding bindings[] = {
 };
 constexpr forms::WindowDescription probe = {"Form1", "Sonda", 3000, 2000, controls, {}, bindings};
 constexpr std::array<const forms::WindowDescription *, 1> windows = {&probe};
-// Its title and icon are the program's, whose pictures it is built with.
-constexpr forms::Program program
-        = {{"Fervolino", "fervolino", "1.00", "example.fervolino.Fervolino", "fervolino.ico"},
-           windows,
-           Window::Form1};
+// It is the program, whose pictures it is built with, with another window.
+constexpr forms::Program program = {fervolino::identity, windows, Window::Form1};
 
 } // namespace
 

@@ -12,9 +12,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QMessageBox>
+#include <QPoint>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -46,6 +49,26 @@ inline const QJsonObject &chase()
 {
     static const QJsonObject read = fixture("chase.json");
     return read;
+}
+
+// A cell of the main window's grid (column, row, from 1), where its photo button goes.
+inline QRect cell(int column, int row)
+{
+    const QJsonObject &read = chase();
+    const QJsonArray button = read["button"].toArray();
+    return {read["columns"][column - 1].toInt(), read["rows"][row - 1].toInt(), button[0].toInt(),
+            button[1].toInt()};
+}
+
+// Every photo button's cell: those of the walk, and that of the button which never shows.
+inline QMap<QString, QPoint> cells()
+{
+    QMap<QString, QPoint> found;
+    QJsonArray all = chase()["walk"].toArray();
+    all.append(chase()["pressed"]);
+    for (const QJsonValue &step : all)
+        found[step[0].toString()] = {step[1].toInt(), step[2].toInt()};
+    return found;
 }
 
 // The windows of the window table, in its order.

@@ -29,10 +29,7 @@ const std::vector<Step> walk = [] {
 // The window that the chase ends in.
 const Window rewardWindow = support::shownBy(walk.back().button);
 
-QRect cell(int column, int row)
-{
-    return QRect(24 + (column - 1) * 104, 88 + (row - 1) * 56, 81, 33);
-}
+using support::cell;
 
 // Clicks the visible button, as the user would, `clicks` times from the start.
 void play(int clicks)
@@ -138,13 +135,16 @@ void Chase::closedRewardWindowComesBackFresh()
 
 void Chase::aClickMissesAHiddenButton()
 {
-    // c2's cell, which the chase never uses: a click there lands on the window's background.
-    click(Program::window(Window::Form1)->findChild<QWidget *>("client"), cell(2, 3).center());
+    // The cell of the button that never shows: a click there lands on the window's background.
+    const QPoint empty = support::cells()[support::chase()["pressed"][0].toString()];
+    click(Program::window(Window::Form1)->findChild<QWidget *>("client"),
+          cell(empty.x(), empty.y()).center());
     QCOMPARE(visiblePhotoButtons(), QStringList {"c1"});
     play(1);
-    // c1's cell, now empty.
-    click(Program::window(Window::Form1)->findChild<QWidget *>("client"), cell(1, 1).center());
-    QCOMPARE(visiblePhotoButtons(), QStringList {"c3"});
+    // The first button's cell, now empty.
+    click(Program::window(Window::Form1)->findChild<QWidget *>("client"),
+          cell(walk[0].column, walk[0].row).center());
+    QCOMPARE(visiblePhotoButtons(), QStringList {walk[1].button});
 }
 
 void Chase::pressingAHiddenButtonRunsItsHandler()

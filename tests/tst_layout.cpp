@@ -7,19 +7,26 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
 
 using support::Program;
 using support::windowTexts;
 
 namespace {
 
-// The grid of photo buttons, row by row, left to right.
-constexpr const char *grid[6][4] = {
-        {"c1", "c22", "c15", "c12"}, {"c21", "c17", "c13", "c19"}, {"c24", "c2", "c9", "c8"},
-        {"c20", "c4", "c25", "c5"},  {"c6", "c16", "c3", "c7"},    {"c10", "c14", "c23", "c18"},
-};
-constexpr int columnLeft[4] = {24, 128, 232, 336};
-constexpr int rowTop[6] = {88, 144, 200, 256, 312, 368};
+// The photo buttons, row by row, left to right.
+QStringList grid()
+{
+    const QMap<QString, QPoint> cells = support::cells();
+    QStringList names = cells.keys();
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
+        return std::pair(cells[a].y(), cells[a].x()) < std::pair(cells[b].y(), cells[b].x());
+    });
+    return names;
+}
 
 qt_forms::Label *labelOf(Window which, const char *name)
 {
@@ -117,20 +124,23 @@ void Layout::windows()
 
 void Layout::photoButtonsFillTheGrid()
 {
-    QStringList seen;
-    for (int row = 0; row < 6; ++row)
-        for (int column = 0; column < 4; ++column) {
-            const char *name = grid[row][column];
-            QAbstractButton *button = Program::button(name);
-            QVERIFY2(button != nullptr, name);
-            QCOMPARE(button->geometry(), QRect(columnLeft[column], rowTop[row], 81, 33));
-            QCOMPARE(button->text(),
-                     windowTexts(Window::Form1)["buttons"][QLatin1String(name)].toString());
-            seen << name;
-        }
+    // One button to each cell of four columns and six rows.
+    const QMap<QString, QPoint> cells = support::cells();
+    QSet<std::pair<int, int>> taken;
+    for (const QPoint &at : cells)
+        taken.insert({at.x(), at.y()});
+    QCOMPARE(taken.size(), int(support::chase()["columns"].toArray().size()
+                               * support::chase()["rows"].toArray().size()));
+    for (auto at = cells.begin(); at != cells.end(); ++at) {
+        QAbstractButton *button = Program::button(qPrintable(at.key()));
+        QVERIFY2(button != nullptr, qPrintable(at.key()));
+        QCOMPARE(button->geometry(), support::cell(at.value().x(), at.value().y()));
+        QCOMPARE(button->text(), windowTexts(Window::Form1)["buttons"][at.key()].toString());
+    }
     const QList<QPushButton *> all = Program::window(Window::Form1)->findChildren<QPushButton *>();
     QCOMPARE(all.size(), windowTexts(Window::Form1)["buttons"].toObject().size());
-    QVERIFY(!seen.contains("c11"));
+    QCOMPARE(all.size(), cells.size());
+    QVERIFY(!cells.contains("c11"));
     QCOMPARE(Program::control(Window::Form1, "c11"), nullptr);
 }
 
@@ -244,18 +254,18 @@ void Layout::keyboardOrderFollowsTheGrid()
         button->setVisible(true);
     QStringList order;
     QWidget *widget = Program::button("c1");
-    for (int i = 0; i < 24; ++i) {
+    for (qsizetype i = 0; i < grid().size(); ++i) {
         order << widget->objectName();
         widget = widget->nextInFocusChain();
         while (qobject_cast<QPushButton *>(widget) == nullptr)
             widget = widget->nextInFocusChain();
     }
-    QStringList expected;
-    for (const auto &row : grid)
-        for (const char *name : row)
-            if (QString(name) != "c25")
-                expected << name;
-    expected << "c25";
+    // Row by row, but for the last button of the chase, which comes after every other.
+    const QJsonArray walk = support::chase()["walk"].toArray();
+    const QString last = walk.last()[0].toString();
+    QStringList expected = grid();
+    expected.removeOne(last);
+    expected << last;
     QCOMPARE(order, expected);
 }
 

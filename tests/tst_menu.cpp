@@ -221,7 +221,8 @@ void Menu::creditTextShowsInThreeCentredLines()
     const qsizetype first = caption.indexOf(QString(25, ' '));
     const qsizetype second = caption.indexOf(QString(24, ' '), first + 25);
     QVERIFY(second > first + 25);
-    QVERIFY(caption.contains(":  www.fervolino.example"));
+    // The double blank before the address is the caption's own, kept inside its line.
+    QVERIFY(caption.mid(second).contains(":  "));
 
     forms::show(about);
     auto *credits = dynamic_cast<qt_forms::Label *>(Program::control(about, "Label1"));
@@ -232,8 +233,7 @@ void Menu::creditTextShowsInThreeCentredLines()
                caption.mid(second).trimmed()};
     // Each line is a sentence, with no blank left at its end to count when it is centred.
     QCOMPARE(lines, sentences);
-    QVERIFY(sentences[0].contains("Equipe Fervolino"));
-    QVERIFY(sentences[1].contains("chuvosa"));
+    QCOMPARE(lines, support::lines(about, "Label1"));
     QVERIFY(credits->alignment().testFlag(Qt::AlignHCenter));
     const QFontMetrics metrics(credits->font());
     for (const QString &line : lines)

@@ -38,16 +38,20 @@ add_subdirectory(bench)
 include(GNUInstallDirs)
 install(TARGETS fervolino RUNTIME DESTINATION games)
 install(FILES packaging/${FERVOLINO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES packaging/${FERVOLINO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(packaging/${FERVOLINO_APP_ID}.metainfo.xml.in ${FERVOLINO_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${FERVOLINO_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 32 48 64 128 256)
     install(FILES resources/icons/fervolino-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME ${FERVOLINO_APP_ID}.png)
 endforeach()
-foreach(document fervolino.6 changelog)
-    add_custom_command(OUTPUT ${document}.gz
-        COMMAND gzip -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${document} > ${document}.gz
-        DEPENDS packaging/${document} VERBATIM)
+configure_file(packaging/fervolino.6.in fervolino.6 @ONLY)
+foreach(document ${CMAKE_CURRENT_BINARY_DIR}/fervolino.6 ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog)
+    get_filename_component(name ${document} NAME)
+    add_custom_command(OUTPUT ${name}.gz
+        COMMAND gzip -9 -n -c ${document} > ${name}.gz
+        DEPENDS ${document} VERBATIM)
 endforeach()
 add_custom_target(documents ALL DEPENDS fervolino.6.gz changelog.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/fervolino.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -196,7 +196,7 @@ add_custom_target(single ALL DEPENDS ${single})
 include(CTest)
 if(BUILD_TESTING)
     # The program that provokes a run-time error, in a page of its own.
-    fervolino_page_program(failing tests/failing.cpp ${CMAKE_CURRENT_BINARY_DIR}/probe-program fervolino_forms)
+    fervolino_page_program(failing tests/failing.cpp ${CMAKE_CURRENT_BINARY_DIR}/probe-program fervolino_program)
     set(probe ${CMAKE_CURRENT_BINARY_DIR}/probe)
     fervolino_site(${probe} failing probe_page)
     # The program, and the probe, with Asyncify's own checks: a box put up, or any other suspension,

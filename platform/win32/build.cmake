@@ -26,6 +26,18 @@ target_link_libraries(fervolino_forms PUBLIC uuid gdi32 user32)
 # The face that stands in for the headline's, which a Windows without it would otherwise replace
 # with one whose captions nothing tests: the exe carries it, as it comes, and the zip its licence.
 set(FERVOLINO_CARRIED_FACES ${FERVOLINO_FONT_FOLDER}/LiberationSansNarrow-Bold.ttf)
+# The pictures go in by the names that the descriptions give them, and the version as Windows
+# writes it, in four numbers.
+set(FERVOLINO_PICTURE_RESOURCES "")
+foreach(picture ${FERVOLINO_PICTURES})
+    get_filename_component(name ${picture} NAME)
+    string(TOUPPER ${name} name)
+    string(APPEND FERVOLINO_PICTURE_RESOURCES "${name} RCDATA \"${picture}\"\n")
+endforeach()
+math(EXPR minor "${PROJECT_VERSION_MINOR} + 0")
+set(FERVOLINO_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR},${minor},0,0")
+set(FERVOLINO_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${minor}.0.0")
+configure_file(platform/win32/fervolino.manifest.in fervolino.manifest @ONLY)
 set(FERVOLINO_FACE_RESOURCES "")
 foreach(face ${FERVOLINO_CARRIED_FACES})
     get_filename_component(name ${face} NAME)
@@ -35,7 +47,7 @@ endforeach()
 configure_file(platform/win32/fervolino.rc.in fervolino.rc @ONLY)
 add_executable(fervolino WIN32 program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc PROPERTIES
-    OBJECT_DEPENDS "${FERVOLINO_PICTURES};${FERVOLINO_CARRIED_FACES};${PROJECT_SOURCE_DIR}/platform/win32/fervolino.manifest")
+    OBJECT_DEPENDS "${FERVOLINO_PICTURES};${FERVOLINO_CARRIED_FACES};${CMAKE_CURRENT_BINARY_DIR}/fervolino.manifest")
 target_link_libraries(fervolino PRIVATE fervolino_program)
 # The C++ library and the compiler's support library go inside the exe, so that it needs nothing
 # but what every Windows has. The header says what the exe claims: Windows 7 (6.1) or later, and
@@ -65,6 +77,7 @@ ${liberation}")
 foreach(text LICENSE packaging/win32/LEIA-ME.txt ${fonts_notice})
     get_filename_component(name ${text} NAME_WE)
     file(READ ${text} content)
+    string(CONFIGURE "${content}" content @ONLY)
     string(REPLACE "\n" "\r\n" content "${content}")
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt "${byte_order_mark}${content}")
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt DESTINATION .)
@@ -73,7 +86,7 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME fervolino)
 set(CPACK_PACKAGE_VERSION ${FERVOLINO_VERSION})
 set(CPACK_PACKAGE_FILE_NAME fervolino-${FERVOLINO_VERSION}-win64)
-# Everything under one folder, fervolino-1.00-win64, as a zip for Windows is expected to unpack.
+# Everything under one folder, fervolino-VERSION-win64, as a zip for Windows is expected to unpack.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)
 
@@ -96,10 +109,12 @@ if(BUILD_TESTING)
     add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/reproducible.sh win32
         ${CMAKE_CURRENT_BINARY_DIR} ${FERVOLINO_SOURCE_DATE_EPOCH})
     set_tests_properties(reproducible PROPERTIES TIMEOUT 600)
-    add_test(NAME zip COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/zip.sh ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME zip COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/zip.sh ${CMAKE_CURRENT_BINARY_DIR}
+        ${PROJECT_SOURCE_DIR}/packaging/win32/LEIA-ME.txt)
     add_test(NAME executable COMMAND ${SYSTEM_PYTHON}
         ${PROJECT_SOURCE_DIR}/tests/win32/executable.py $<TARGET_FILE:fervolino>
         ${PROJECT_SOURCE_DIR}/resources/fervolino.ico ${FERVOLINO_CARRIED_FACES})
+    set_tests_properties(zip executable PROPERTIES ENVIRONMENT FERVOLINO_VERSION=${FERVOLINO_VERSION})
 
     function(fervolino_wine_e2e name script)
         add_test(NAME ${name} COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/${script}
@@ -121,7 +136,7 @@ if(BUILD_TESTING)
     # A run-time error: the program that every platform builds to provoke one, with the program's
     # resources.
     add_executable(failing WIN32 tests/failing.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
-    target_link_libraries(failing PRIVATE fervolino_forms)
+    target_link_libraries(failing PRIVATE fervolino_program)
     target_link_options(failing PRIVATE ${fervolino_win32_link})
     add_test(NAME e2e_failure COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/failure.py
         --wine ${wine_prefix} $<TARGET_FILE:failing>)

@@ -70,12 +70,12 @@ class AtSpi:
         self.act(node, "Press")
 
     def choose(self, item):
-        """Chooses a menu item of the main window through its accessible action, the main window
-        made the active one first, as a user does with Alt+Tab."""
+        """Chooses a menu item of the main window (as texts.json gives it) through its accessible
+        action, the main window made the active one first, as a user does with Alt+Tab."""
         subprocess.run(["xdotool", "search", "--name", f"^{MAIN_TITLE}$", "windowfocus",
                         "--sync"], check=True)
         items = [n for w in self.windows() if w.title == MAIN_TITLE for n in w.nodes
-                 if n.kind == "item" and n.text == item]
+                 if n.kind == "item" and n.text == item["caption"].replace("&", "")]
         expect(len(items) == 1, f"no menu item {item!r}")
         actions = items[0].handle.queryAction()
         self.act(items[0], actions.getName(0))

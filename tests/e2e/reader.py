@@ -74,14 +74,15 @@ def play(reader, program):
                f"the picture of {win.title!r} is not read as {description!r}...: {win.nodes}")
         return found[0].text
 
-    def answer(item, text):
-        """Chooses a menu item whose box says `text`, reads the box, and presses its OK."""
+    def answer(name):
+        """Chooses a menu item that puts up a box, reads what the box says, and presses its OK."""
+        item = menu_item(name)
         reader.choose(item)
-        box = wait(f"the box of {item}", lambda: window(BOX_TITLE, box=True))
-        expect(text in box.texts(), f"the box of {item} reads {box.texts()}")
-        expect(box.active, f"the box of {item} does not have the focus")
+        box = wait(f"the box of {name}", lambda: window(BOX_TITLE, box=True))
+        expect(item["box"] in box.texts(), f"the box of {name} reads {box.texts()}")
+        expect(box.active, f"the box of {name} does not have the focus")
         ok = [n for n in box.nodes if n.kind == "button" and n.text == "OK"]
-        expect(len(ok) == 1, f"the box of {item} has no button OK: {box.nodes}")
+        expect(len(ok) == 1, f"the box of {name} has no button OK: {box.nodes}")
         reader.press(ok[0])
 
     main = wait(f"the window {MAIN_TITLE!r}", lambda: window(MAIN_TITLE))
@@ -121,7 +122,7 @@ def play(reader, program):
     print(f"the reward window, with the focus, its label and its picture: "
           f"{picture(reward, REWARD_PICTURE)!r}")
 
-    reader.choose("Sobre")
+    reader.choose(menu_item("SobreItem"))
     about = wait(f"the window {ABOUT_TITLE!r} with the focus",
                  lambda: (lambda w: w if w and w.active else None)(window(ABOUT_TITLE)))
     expect(ABOUT_CREDIT in about.texts(),
@@ -129,7 +130,7 @@ def play(reader, program):
     print(f"the About window, with the focus, its credit and its picture: "
           f"{picture(about, ABOUT_PICTURE)!r}")
 
-    answer("Help", HELP_TEXT)
+    answer("HelpItem")
     back = wait("the focus back on the main window's button after Help's box",
                 lambda: (lambda w: w if w and w.active and not window(BOX_TITLE, box=True)
                          and any(n.focused and n.showing for n in w.nodes) else None)(
@@ -140,7 +141,7 @@ def play(reader, program):
            f"after Help's box the focus is on {focused}")
     print(f"Help's box read as {HELP_TEXT!r}, and after it the focus back on the last button")
 
-    answer("Exit", EXIT_TEXT)
+    answer("ExitItem")
     status = program.wait(timeout=10)
     expect(status == 0, f"the program ended with status {status}")
     print(f"Exit's box read as {EXIT_TEXT!r}, and the program ended with status 0")

@@ -99,8 +99,9 @@ def natively(fervolino):
         program.terminate()
         _, log = program.communicate(timeout=10)
         # libwayland writes an object as xdg_toplevel@12 before 1.22 and as xdg_toplevel#12 since.
+        app_id = os.environ["FERVOLINO_APP_ID"]
         for request in (r"xdg_toplevel[@#]\d+\.set_title\(" + re.escape(f'"{MAIN_TITLE}")'),
-                        r"xdg_toplevel[@#]\d+\.set_app_id\(\"example\.fervolino\.Fervolino\"\)",
+                        r"xdg_toplevel[@#]\d+\.set_app_id\(" + re.escape(f'"{app_id}")'),
                         r"xdg_surface[@#]\d+\.ack_configure\(", r"wl_surface[@#]\d+\.attach\(",
                         r"wl_surface[@#]\d+\.commit\(", r"wl_surface[@#]\d+\.enter\("):
             expect(re.search(request, log), f"no {request} in the Wayland protocol log")

@@ -48,7 +48,7 @@ for face in /usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf \
     brings "$face" || fail "Depends brings no package of $face: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland" ] || fail "Recommends"
-[ "$(dpkg-deb -f "$deb" Version)" = "1.00" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+[ "$(dpkg-deb -f "$deb" Version)" = "${FERVOLINO_VERSION:?}" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 if ! report=$(lintian --fail-on error,warning "$deb" 2>&1); then
     grep -v 'running with root privileges' <<<"$report" >&2
     fail "lintian found errors or warnings"

@@ -9,12 +9,13 @@ import path from "node:path";
 import { serve } from "../../platform/web/serve.mjs";
 import { engineName, launch, until } from "./engines/index.mjs";
 import {
-  ABOUT, MAIN, REWARD, TITLE, buttonsShowing, clickCell, clickText, exitByMenu, makeSite,
-  noProblems, playChase, setUp, site, siteFile, siteRecipe, started, tearDown, titled, waitForBox,
-  waitForMain, waitForNoBox, world,
-} from "./harness.mjs";
+  ABOUT, MAIN, REWARD, TITLE, buttonsShowing, clickCell, clickText, emptyCell, exitByMenu, layout,
+  mainTexts, makeSite, menuItem, noProblems, playChase, setUp, site, siteFile, siteRecipe, started,
+  tearDown, titled, waitForBox, waitForMain, waitForNoBox, world } from "./harness.mjs";
 
 const limit = { timeout: 90000 };
+// The first button's caption, which the link's preview names.
+const first = mainTexts.buttons[layout.walk[0][0]];
 
 before(setUp);
 after(tearDown);
@@ -29,14 +30,16 @@ test("the link previews itself: description, Open Graph and a 1200 x 630 picture
   const page = await started();
   const tags = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll("meta[name], meta[property]")]
     .map((meta) => [meta.getAttribute("name") || meta.getAttribute("property"), meta.content])));
-  assert.match(tags.description, /^Clique no botão Ver Foto .{40,130}$/);
+  // It names the button to click, in a sentence that a preview shows whole.
+  assert.ok(tags.description.includes(first), tags.description);
+  assert.ok(tags.description.length >= 60 && tags.description.length <= 160, tags.description);
   assert.equal(tags["og:title"], TITLE);
   assert.ok(tags["og:description"].length > 20);
   assert.equal(tags["og:type"], "website");
   assert.equal(tags["og:locale"], "pt_BR");
   assert.equal(tags["og:image:width"], "1200");
   assert.equal(tags["og:image:height"], "630");
-  assert.ok(tags["og:image:alt"].includes("Ver Foto"));
+  assert.ok(tags["og:image:alt"].includes(first));
   assert.equal(tags["twitter:card"], "summary_large_image");
   // Without a site address, relative to the page, and there.
   assert.equal(tags["og:url"], "./");
@@ -126,7 +129,7 @@ for (const offline of offlines) {
     assert.equal(await titled(page, REWARD), 1);
     await clickText(page, "#desktop .window .caption", MAIN); // the main window to the front
     await page.press("Control+h");
-    assert.equal((await waitForBox(page)).text, "Clique nos botões ANTA!");
+    assert.equal((await waitForBox(page)).text, menuItem("HelpItem").box);
     await page.press("Enter");
     await waitForNoBox(page);
     await exitByMenu(page);
@@ -225,7 +228,7 @@ test("a tab still on the old build shows its pictures after a new build took ove
     // The old tab opens its windows with pictures whose names are neither in the new build's
     // cache nor on the host.
     await playChase(old);
-    await clickCell(old, 2, 3); // the main window to the front, for its shortcut
+    await clickCell(old, ...emptyCell); // the main window to the front, for its shortcut
     await old.press("Control+s");
     await old.waitFor(() => [...document.querySelectorAll(".picture img")]
       .map((image) => image.complete && image.naturalWidth).join() === "231,226", { timeout: 5000 });
@@ -242,8 +245,8 @@ test("where no worker can run, the page plays as it does, only not offline", lim
   if (world.engine.cannot("preload")) return t.skip(world.engine.cannot("preload"));
   const page = await started({ preload: () => { delete Navigator.prototype.serviceWorker; } });
   assert.equal(await page.evaluate(() => "serviceWorker" in navigator), false);
-  await clickText(page, ".control.button", "Ver Foto");
-  assert.deepEqual(await buttonsShowing(page), [[3, 5]]);
+  await clickText(page, ".control.button", first);
+  assert.deepEqual(await buttonsShowing(page), [layout.walk[1].slice(1)]);
   await page.press("Control+h");
   await waitForBox(page);
   await page.press("Enter");

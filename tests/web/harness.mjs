@@ -15,6 +15,8 @@ const fixtures = path.join(here, "..", "fixtures");
 // every build's tests are held to.
 export const layout = JSON.parse(readFileSync(path.join(fixtures, "chase.json")));
 export const texts = JSON.parse(readFileSync(path.join(fixtures, "texts.json")));
+// The cell of the button that the chase never shows: a click there lands on the main window itself.
+export const emptyCell = layout.pressed.slice(1);
 export const site = path.resolve(process.env.FERVOLINO_SITE || path.join(here, "..", "..", "build", "web", "site"));
 export const limit = { timeout: 60000 };
 

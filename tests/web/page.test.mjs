@@ -6,10 +6,9 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
   ABOUT, MAIN, REWARD, TITLE, aboutTexts, buttonsShowing, cellAt, clickCell, clickText, clientOf,
-  closeWindow, ended, exitByMenu, focused, frameBox, frameOf, frameState, holdingBack, labelLines, layout, limit,
+  closeWindow, emptyCell, ended, exitByMenu, focused, frameBox, frameOf, frameState, holdingBack, labelLines, layout, limit,
   mainTexts, menuItem, middleOf, noProblems, outOfView, plain, playChase, said, setUp, site,
-  siteFile, started, tearDown, texts, titled, waitForBox, waitForMain, waitForNoBox, windows, world,
-} from "./harness.mjs";
+  siteFile, started, tearDown, texts, titled, waitForBox, waitForMain, waitForNoBox, windows, world } from "./harness.mjs";
 import { engineName, launch } from "./engines/index.mjs";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
@@ -191,10 +190,10 @@ test("the lifecycle: the last window closed ends the program; Exit's box, then E
   page = await started();
   // With every window open, Exit from the File menu by keyboard: one box, then no window at all.
   for (const [, column, row] of layout.walk) await clickCell(page, column, row);
-  // A click in c2's cell, which no button ever takes, brings the main window to the front.
-  await clickCell(page, 2, 3);
+  // A click in the cell that no button ever takes brings the main window to the front.
+  await clickCell(page, ...emptyCell);
   await page.press("Control+s");
-  await clickCell(page, 2, 3);
+  await clickCell(page, ...emptyCell);
   assert.deepEqual(await windows(page), [MAIN, ABOUT, REWARD]);
   await page.press("F10");
   await page.press("ArrowDown");
@@ -293,7 +292,7 @@ test("axe finds no violation: at start, with a menu open, with two windows open,
   for (const [, column, row] of layout.walk) await clickCell(page, column, row);
   assert.equal(await titled(page, REWARD), 1);
   assert.deepEqual(await violations(), [], "with two windows open");
-  await clickCell(page, 2, 3); // c2's cell, which no button ever takes: the main window to the front
+  await clickCell(page, ...emptyCell); // the main window to the front
   await page.press("Control+h");
   await waitForBox(page);
   assert.deepEqual(await violations(), [], "with a box up");
@@ -956,7 +955,7 @@ test("every character of every text that the page shows is in the face that it i
   await page.press("Control+s");
   for (const [, column, row] of layout.walk) await clickCell(page, column, row);
   check(await page.evaluate(textsShown), "the About and reward windows");
-  await clickCell(page, 2, 3);
+  await clickCell(page, ...emptyCell);
   await exitByMenu(page);
   check(await page.evaluate(textsShown), "the page once the program ended");
   await noProblems(page);

@@ -7,7 +7,7 @@ import path from "node:path";
 import { writeFileSync } from "node:fs";
 import { serve } from "../../platform/web/serve.mjs";
 import { launch } from "./engines/index.mjs";
-import { MAIN, cellAt, clickCell, frameOf, layout, waitForMain } from "./harness.mjs";
+import { MAIN, cellAt, clickCell, emptyCell, frameOf, layout, waitForMain } from "./harness.mjs";
 
 const [site, folder, preview] = process.argv.slice(2).map((p) => path.resolve(p));
 const server = await serve(site);
@@ -16,7 +16,7 @@ try {
   let page = await engine.open(server.url, { width: 1000, height: 560 });
   await waitForMain(page);
   for (const [, column, row] of layout.walk) await clickCell(page, column, row);
-  await clickCell(page, 2, 3); // the main window to the front, for its shortcut
+  await clickCell(page, ...emptyCell); // the main window to the front, for its shortcut
   await page.press("Control+s");
   writeFileSync(path.join(folder, "web-page.png"), await page.screenshot());
   console.log("wrote web-page.png");

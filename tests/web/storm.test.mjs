@@ -8,9 +8,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  ABOUT, MAIN, REWARD, clickCell, clickText, closeWindow, layout, noProblems, setUp, started, texts,
-  tearDown, waitForMain, world,
-} from "./harness.mjs";
+  ABOUT, MAIN, REWARD, clickCell, clickText, closeWindow, emptyCell, layout, noProblems, setUp,
+  started, texts, tearDown, waitForMain, world } from "./harness.mjs";
 
 before(setUp);
 after(tearDown);
@@ -171,7 +170,7 @@ async function pageShowing(titles) {
   const page = await started(VIEWPORT);
   if (titles.includes(REWARD)) for (const [, column, row] of layout.walk) await clickCell(page, column, row);
   if (titles.includes(ABOUT)) {
-    await clickCell(page, 2, 3); // the main window to the front, for its shortcut
+    await clickCell(page, ...emptyCell); // the main window to the front, for its shortcut
     await page.press("Control+s");
   }
   if (!titles.includes(MAIN)) await closeWindow(page, MAIN);

@@ -107,21 +107,25 @@ def main(exe, ico, faces):
                f"the {width} px icon image is not 4-bit with a mask")
     print("icon group: 32 and 16 px, 4 bits per pixel with masks, equal to the ICO's")
 
-    # The version: 1.0.0.0, "Fervolino", in Portuguese (Brazil), Unicode.
+    # The version that the build gives the program, in four numbers ("1.00" is 1.0.0.0),
+    # "Fervolino", in Portuguese (Brazil), Unicode.
+    numbers = [int(part) for part in os.environ["FERVOLINO_VERSION"].split(".")] + [0, 0]
+    quad = ".".join(str(n) for n in numbers[:4])
+    most, least = numbers[0] << 16 | numbers[1], numbers[2] << 16 | numbers[3]
     fixed = pe.VS_FIXEDFILEINFO[0]
-    expect((fixed.FileVersionMS, fixed.FileVersionLS) == (0x10000, 0), "file version not 1.0.0.0")
-    expect((fixed.ProductVersionMS, fixed.ProductVersionLS) == (0x10000, 0),
-           "product version not 1.0.0.0")
+    expect((fixed.FileVersionMS, fixed.FileVersionLS) == (most, least), f"file version not {quad}")
+    expect((fixed.ProductVersionMS, fixed.ProductVersionLS) == (most, least),
+           f"product version not {quad}")
     strings = {}
     for info in pe.FileInfo[0]:
         for table in getattr(info, "StringTable", []):
             expect(table.LangID.lower() == b"041604b0", f"version strings in {table.LangID}")
             strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
     expect(strings.get("ProductName") == "Fervolino", f"product name {strings.get('ProductName')}")
-    expect(strings.get("FileVersion") == "1.0.0.0", f"file version {strings.get('FileVersion')}")
-    expect(strings.get("ProductVersion") == "1.0.0.0", "product version string")
+    expect(strings.get("FileVersion") == quad, f"file version {strings.get('FileVersion')}")
+    expect(strings.get("ProductVersion") == quad, "product version string")
     expect(len(strings.get("FileDescription", "")) > 10, "no file description")
-    print(f"version 1.0.0.0, \"{strings.get('ProductName')}\": {strings.get('FileDescription')}")
+    print(f"version {quad}, \"{strings.get('ProductName')}\": {strings.get('FileDescription')}")
 
     manifest = resources(pe, 24).get(1, [(0, b"")])[0][1].decode()
     for needed in ("PerMonitorV2", "Microsoft.Windows.Common-Controls",

@@ -86,7 +86,6 @@ class Msaa:
     # Wine gives every control's client object the role "client", so a picture, drawn by a static
     # control whose text is its description, reads as text there; Windows says "graphic".
     picture_kinds = ("picture", "text")
-    SHORTCUTS = {"Sobre": "ctrl+s", "Help": "ctrl+h", "Exit": "ctrl+w"}
     FOCUSED, INVISIBLE = 0x4, 0x8000
 
     def __init__(self, desktop, fervolino, reader):
@@ -123,8 +122,8 @@ class Msaa:
         self.desktop.click(left + width // 2, top + height // 2)
 
     def choose(self, item):
-        """Chooses a menu item by its shortcut, typed into the main window once it is the active
-        one."""
+        """Chooses a menu item (as texts.json gives it) by its shortcut, typed into the main
+        window once it is the active one."""
         main = self.desktop.wait_for(MAIN_TITLE)[0]
         self.desktop.focus(main)
-        self.desktop.keys(self.SHORTCUTS[item])
+        self.desktop.keys(item["shortcut"].lower())

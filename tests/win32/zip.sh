@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The zip that a person downloads: cpack makes fervolino-1.00-win64.zip with the executable, the
+# The zip that a person downloads: cpack makes fervolino-VERSION-win64.zip with the executable, the
 # licence, the licence of the face that the executable carries and the read-me under one folder,
 # the texts in UTF-8 with a byte-order mark and Windows' line ends, each also beside the executable
-# in the build. Usage: zip.sh BUILD-FOLDER
+# in the build; the read-me as it is written, with the version that the build gives it (in
+# FERVOLINO_VERSION). Usage: zip.sh BUILD-FOLDER READ-ME
 set -euo pipefail
 build=$1
+read_me=$2
+version=${FERVOLINO_VERSION:?the version that the build gives the program}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 (cd "$build" && cpack -G ZIP -B "$out" >/dev/null)
-/usr/bin/python3 - "$out/fervolino-1.00-win64.zip" "$build/fervolino.exe" <<'PY'
+/usr/bin/python3 - "$out/fervolino-$version-win64.zip" "$build/fervolino.exe" "$read_me" "$version" <<'PY'
 import os, sys, zipfile
 archive = zipfile.ZipFile(sys.argv[1])
-folder = "fervolino-1.00-win64/"
+version = sys.argv[4]
+folder = f"fervolino-{version}-win64/"
 names = sorted(name for name in archive.namelist() if not name.endswith("/"))
 texts = ["LEIA-ME.txt", "LICENSE-fonts.txt", "LICENSE.txt"]
 assert names == sorted([folder + text for text in texts] + [folder + "fervolino.exe"]), names
@@ -25,8 +29,9 @@ for text in texts:
     assert b"\r\n" in content and b"\n" not in content.replace(b"\r\n", b""), f"{text}: line ends"
     content[3:].decode("utf-8")
 read_me = archive.read(folder + "LEIA-ME.txt")[3:].decode("utf-8")
-assert "já foram feitas" in read_me, "the read-me's accents"
+written = open(sys.argv[3], encoding="utf-8").read().replace("@FERVOLINO_VERSION@", version)
+assert read_me.replace("\r\n", "\n") == written, "the read-me is not as written, with its version"
 fonts = archive.read(folder + "LICENSE-fonts.txt")[3:].decode("utf-8")
 assert "Liberation Sans Narrow" in fonts and "GNU GENERAL PUBLIC LICENSE" in fonts, "the face's licence"
-print("fervolino-1.00-win64.zip: " + ", ".join(names))
+print(f"fervolino-{version}-win64.zip: " + ", ".join(names))
 PY
