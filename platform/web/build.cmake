@@ -227,8 +227,13 @@ if(BUILD_TESTING)
         endforeach()
     endforeach()
     fervolino_web_test(web_chromium_checked page chromium ${checked})
-    add_test(NAME pictures COMMAND ${PROJECT_SOURCE_DIR}/tests/pictures.sh web ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(pictures PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 PROCESSORS 2)
+    # The README's pictures and the link preview, taken again and compared with those committed.
+    set(pictures ${CMAKE_CURRENT_BINARY_DIR}/pictures)
+    add_test(NAME pictures_taken COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/tests/web/screenshots.mjs
+        ${site} ${pictures} ${pictures}/preview.png)
+    set_tests_properties(pictures_taken PROPERTIES FIXTURES_SETUP pictures TIMEOUT 150 PROCESSORS 2)
+    add_test(NAME pictures COMMAND ${PROJECT_SOURCE_DIR}/tests/pictures.sh ${pictures})
+    set_tests_properties(pictures PROPERTIES FIXTURES_REQUIRED pictures SKIP_RETURN_CODE 77)
     add_test(NAME web_lighthouse COMMAND ${NODE} --test --test-concurrency=1
         ${PROJECT_SOURCE_DIR}/tests/web/lighthouse.test.mjs)
     set_tests_properties(web_lighthouse PROPERTIES TIMEOUT 400 PROCESSORS 2 ENVIRONMENT "FERVOLINO_SITE=${site}")

@@ -121,8 +121,16 @@ if(BUILD_TESTING)
             --wine ${wine_prefix} $<TARGET_FILE:fervolino> ${ARGN})
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 150)
     endfunction()
-    add_test(NAME pictures COMMAND ${PROJECT_SOURCE_DIR}/tests/pictures.sh win32 ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(pictures PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150)
+    # The README's pictures, taken again and compared with those committed.
+    foreach(scale 1 2)
+        add_test(NAME pictures_taken_${scale} COMMAND ${SYSTEM_PYTHON}
+            ${PROJECT_SOURCE_DIR}/tests/e2e/screenshots.py --wine ${wine_prefix}
+            $<TARGET_FILE:fervolino> ${CMAKE_CURRENT_BINARY_DIR}/pictures ${scale})
+        set_tests_properties(pictures_taken_${scale} PROPERTIES
+            FIXTURES_REQUIRED wine FIXTURES_SETUP pictures TIMEOUT 150)
+    endforeach()
+    add_test(NAME pictures COMMAND ${PROJECT_SOURCE_DIR}/tests/pictures.sh ${CMAKE_CURRENT_BINARY_DIR}/pictures)
+    set_tests_properties(pictures PROPERTIES FIXTURES_REQUIRED pictures SKIP_RETURN_CODE 77)
     fervolino_wine_e2e(e2e_chase chase.py)
     fervolino_wine_e2e(e2e_chase_144dpi chase.py 1.5)
     fervolino_wine_e2e(e2e_menu menu.py)

@@ -5,15 +5,19 @@ record what they are asked), and npm, cmake, ctest and cpack (which do nothing),
 built, installed or fetched. Each must then have asked for the Debian package of every command that
 its work calls, and of every Python module that it imports: the script itself, the builds that it
 configures, the tests that it runs and the programs that it names. A command's package is the one
-that this machine's dpkg says holds it; the packages of a bare Debian root count as there.
+that this machine's dpkg says holds it; the packages of a bare Debian root count as there. A
+command that is neither a package's nor the shell's nor one of the project's own is a failure too:
+the check does not pass over what it cannot place.
 Usage: check.py SOURCE-FOLDER"""
 
+import ast
 import glob
 import os
 import re
 import shutil
 import subprocess
 import sys
+import sysconfig
 import tempfile
 
 # The scripts that install, as a newcomer runs them.
@@ -28,6 +32,7 @@ BACKENDS = {"linux": "linux", "sanitizers": "linux", "win32": "win32", "web": "w
 # alone: the screen reader of the Linux build, and the launcher of the Windows build.
 LOADED = {"linux": ["tests/e2e/atspi.py"], "win32": ["tests/win32/wine.py"]}
 
+MULTIARCH = sysconfig.get_config_var("MULTIARCH")
 SYSTEM_PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 # Words of the shell before the command that follows them, and the shell's own commands, which
 # run nothing else.
@@ -91,7 +96,7 @@ class Sources:
         text = self.read(path)
         found, follow = set(), set()
         if path.endswith(".py"):
-            found |= {(c, path) for c in list_heads(text)}
+            found |= {(c, path) for c in python_commands(text)}
             # A module of the project imported at the top always runs; one imported in a function
             # is for some runs only, such as Wine's launcher.
             for indent, module in re.findall(r"^(\s*)(?:from|import)\s+([A-Za-z_]\w*)", text, re.M):
@@ -100,7 +105,6 @@ class Sources:
                 elif not indent:
                     follow.add(self.modules[module])
         elif path.endswith((".mjs", ".js")):
-            found |= {(c, path) for c in list_heads(text)}
             found |= {(c, path) for c in re.findall(
                 r"\b(?:spawn|spawnSync|execFile|execFileSync)\(\s*\"([^\"]+)\"", text)}
             for name in re.findall(r"from\s+\"(\.[^\"]+)\"", text):
@@ -137,10 +141,81 @@ def cmake_part(text, tests):
     return "\n".join(inside if tests else outside)
 
 
-def list_heads(text):
-    """The first strings of list literals, which is how the tests' Python and JavaScript give the
-    commands that they run: ["xdotool", "key", ...]."""
-    return set(re.findall(r"(?<![\w\])])\[\s*\"([A-Za-z][\w.+-]*)\"", text))
+RUNNERS = {"run", "Popen", "check_output", "check_call", "call"}
+
+
+def python_commands(text):
+    """The commands that a Python program runs through subprocess: the first word of the list that
+    each call is given, written there or assigned to the name that it is given."""
+    found = set()
+    tree = ast.parse(text)
+    lists = {}
+    for node in ast.walk(tree):
+        if isinstance(node, ast.Assign) and isinstance(node.value, ast.List):
+            for target in node.targets:
+                if isinstance(target, ast.Name):
+                    lists.setdefault(target.id, []).append(node.value)
+    for node in ast.walk(tree):
+        if not (isinstance(node, ast.Call) and isinstance(node.func, ast.Attribute)
+                and node.func.attr in RUNNERS and isinstance(node.func.value, ast.Name)
+                and node.func.value.id == "subprocess" and node.args):
+            continue
+        argument = node.args[0]
+        for listed in [argument] if isinstance(argument, ast.List) else lists.get(
+                getattr(argument, "id", None), []):
+            head = listed.elts[0] if listed.elts else None
+            if isinstance(head, ast.Constant) and isinstance(head.value, str):
+                found.add(head.value)
+    return found
+
+
+def project_functions(sources):
+    """The shell functions that the project's scripts define, which run nothing of their own."""
+    names = set()
+    for path in sources.files:
+        if path.startswith("script/") or path.endswith(".sh"):
+            names |= set(re.findall(r"^\s*(?:function\s+)?([\w-]+)\s*\(\)", sources.read(path), re.M))
+    return names
+
+
+def unquoted(text):
+    """Shell text with what its quotes hold blanked, but for the commands substituted inside double
+    quotes, which run."""
+    out, i, quote = [], 0, None
+    while i < len(text):
+        c = text[i]
+        if quote is None:
+            if c in "'\"":
+                quote = c
+                out.append(" ")
+            elif c == "\\" and i + 1 < len(text):
+                out.append("  ")
+                i += 1
+            else:
+                out.append(c)
+        elif quote == "'":
+            if c == "'":
+                quote = None
+            out.append("\n" if c == "\n" else " ")
+        else:
+            if c == "\\" and i + 1 < len(text):
+                out.append("  ")
+                i += 1
+            elif c == '"':
+                quote = None
+                out.append(" ")
+            elif text.startswith("$(", i) and not text.startswith("$((", i):
+                depth, j = 1, i + 2
+                while j < len(text) and depth:
+                    depth += {"(": 1, ")": -1}.get(text[j], 0)
+                    j += 1
+                out.append(";" + unquoted(text[i + 2:j - 1]) + ";")
+                i = j
+                continue
+            else:
+                out.append("\n" if c == "\n" else " ")
+        i += 1
+    return "".join(out)
 
 
 def shell_commands(text):
@@ -158,7 +233,10 @@ def shell_commands(text):
         kept.append(line)
     # A comment is no command, nor is quoted text, even over several lines.
     text = re.sub(r"(^|\s)#[^\n]*", r"\1", "\n".join(kept))
-    text = re.sub(r"'[^']*'", "''", text)
+    text = unquoted(text)
+    # An array's words are values, and arithmetic names variables: neither holds a command.
+    text = re.sub(r"\b\w+\+?=\([^)]*\)", " ", text)
+    text = re.sub(r"\$?\(\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\)", " ", text)
     for line in text.splitlines():
         # A command substitution inside double quotes is run; an expansion is no command's name.
         line = re.sub(r"\$\{[^}]*\}|\$\w+|\$[@#?*$!]", "\x00", line)
@@ -236,11 +314,16 @@ class Dpkg:
 
 
 def where(command):
-    """The paths by which a command is found on the system: as found, and what links lead to."""
+    """The paths by which a command is found on the system: as found, what links lead to, and,
+    where /bin is /usr/bin, by the path that dpkg knows it by."""
     path = command if command.startswith("/") else shutil.which(command, path=SYSTEM_PATH)
     if not path or not os.path.isfile(path):
         return []
-    return [path, os.path.realpath(path)]
+    paths = [path, os.path.realpath(path)]
+    for found in list(paths):
+        if re.match(r"^/usr/s?bin/", found):
+            paths.append(found[4:])
+    return paths
 
 
 def module_files(modules):
@@ -274,6 +357,17 @@ def run_script(clone, standins, argv):
 def main(root):
     sources = Sources(root)
     dpkg = Dpkg()
+    functions = project_functions(sources)
+
+    def known(call):
+        """What runs without a package: the shell's own, the project's functions and files, and
+        the modules built into Python."""
+        if call.startswith("/usr/lib/") and f"/{MULTIARCH}/" not in call and re.match(
+                r"^/usr/lib/\w+-linux-gnu\w*/", call):
+            return True  # the same program where another architecture keeps it
+        if call.startswith("python:"):
+            return call[7:] in sys.builtin_module_names or call[7:] in sys.stdlib_module_names
+        return call in SHELL_OWN or call in functions or bool(sources.resolve(call, ""))
     work = tempfile.mkdtemp(prefix="fervolino-setup-")
     failures = []
     try:
@@ -328,6 +422,9 @@ def main(root):
                 else:
                     options = paths[call]
                 packages = [held[p] for p in options if p in held]
+                if not packages and not known(call):
+                    failures.append(f"{what}: {call}, which {by} calls, is no command that this "
+                                    f"machine has, nor the shell's, nor the project's own")
                 if packages and not set(packages) & reachable:
                     failures.append(f"{what}: {call}, which {by} calls, is in the package "
                                     f"{packages[-1]}, which it does not ask for")

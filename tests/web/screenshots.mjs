@@ -4,12 +4,13 @@
 // the main window as it opens, 1200 x 630.
 // Usage: node tests/web/screenshots.mjs SITE FOLDER PREVIEW
 import path from "node:path";
-import { writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { serve } from "../../platform/web/serve.mjs";
 import { launch } from "./engines/index.mjs";
 import { MAIN, cellAt, clickCell, emptyCell, frameOf, layout, waitForMain } from "./harness.mjs";
 
 const [site, folder, preview] = process.argv.slice(2).map((p) => path.resolve(p));
+mkdirSync(folder, { recursive: true });
 const server = await serve(site);
 const engine = await launch("chromium");
 try {
