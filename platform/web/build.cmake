@@ -2,7 +2,11 @@
 # loads named after a hash of its content, and beside it the same page as one file.
 find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 find_program(NODE node REQUIRED)
+# Three parts, as a driver folder keeps them: the backend's C++ here, what the browser loads in
+# page/, and what builds the site from the program in export/.
 set(web ${PROJECT_SOURCE_DIR}/platform/web)
+set(web_page ${web}/page)
+set(web_export ${web}/export)
 
 target_sources(fervolino_forms PRIVATE
     platform/web/application.cpp
@@ -18,37 +22,43 @@ find_program(ESBUILD esbuild REQUIRED)
 
 # The page's constants, the numbers that cross between the program and its script, written from
 # the C++ by a tool of the build run under node, as a module of the page's script.
-add_executable(fervolino-constants platform/web/constants.cpp)
+add_executable(fervolino-constants platform/web/export/constants.cpp)
 target_link_libraries(fervolino-constants PRIVATE fervolino_forms)
 target_compile_options(fervolino-constants PRIVATE -Werror=switch)
 set_target_properties(fervolino-constants PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tools)
 target_link_options(fervolino-constants PRIVATE -Os -fno-exceptions -sENVIRONMENT=node)
 
-# The page's script: the modules of desktop/, each of one concern, with the constants beside them,
-# joined by esbuild from bridge.js, the program's way into the page, by what each imports.
-file(GLOB desktop_modules CONFIGURE_DEPENDS ${web}/desktop/*.js)
+# The faces that the page carries, which fonts.py makes below, and their list with their measures.
+set(fonts ${CMAKE_CURRENT_BINARY_DIR}/fonts)
+set(faces ${fonts}/faces.json)
+
+# The page's script: the modules of desktop/, each of one concern, with the constants and the
+# faces' measures beside them, joined by esbuild from bridge.js, the program's way into the page,
+# by what each imports.
+file(GLOB desktop_modules CONFIGURE_DEPENDS ${web_page}/desktop/*.js)
 set(desktop_folder ${CMAKE_CURRENT_BINARY_DIR}/desktop)
 set(desktop_script ${CMAKE_CURRENT_BINARY_DIR}/desktop.js)
 add_custom_command(OUTPUT ${desktop_script}
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${web}/desktop ${desktop_folder}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${web_page}/desktop ${desktop_folder}
     COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:fervolino-constants> > ${desktop_folder}/boundary.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${faces} ${desktop_folder}/faces.json
     COMMAND ${ESBUILD} ${desktop_folder}/bridge.js --bundle --format=iife --minify --charset=utf8
         --log-level=warning --outfile=${desktop_script}
-    DEPENDS ${desktop_modules} fervolino-constants VERBATIM)
+    DEPENDS ${desktop_modules} fervolino-constants ${faces} VERBATIM)
 # The start script, as short as it can be.
 set(start_script ${CMAKE_CURRENT_BINARY_DIR}/start.js)
 add_custom_command(OUTPUT ${start_script}
-    COMMAND ${ESBUILD} ${web}/start.js --minify --charset=utf8 --log-level=warning
+    COMMAND ${ESBUILD} ${web_page}/start.js --minify --charset=utf8 --log-level=warning
         --outfile=${start_script}
-    DEPENDS ${web}/start.js VERBATIM)
+    DEPENDS ${web_page}/start.js VERBATIM)
 
 # The page's style, minified the same way.
 set(style ${CMAKE_CURRENT_BINARY_DIR}/fervolino.css)
 add_custom_command(OUTPUT ${style}
-    COMMAND ${ESBUILD} ${web}/fervolino.css --minify --charset=utf8 --log-level=warning
+    COMMAND ${ESBUILD} ${web_page}/fervolino.css --minify --charset=utf8 --log-level=warning
         --outfile=${style}
-    DEPENDS ${web}/fervolino.css VERBATIM)
+    DEPENDS ${web_page}/fervolino.css VERBATIM)
 
 # A program of the page: its script and its WebAssembly in a folder. Its script makes the program
 # (FervolinoProgram), which the start script starts once the page's own script, which it calls
@@ -88,7 +98,7 @@ endif()
 
 # Every text that the program shows, with its face, listed by a tool of the build run under node,
 # and the faces that the page carries, made from them with the sentences and labels of the page.
-add_executable(fervolino-texts platform/web/texts.cpp)
+add_executable(fervolino-texts platform/web/export/texts.cpp)
 target_link_libraries(fervolino-texts PRIVATE fervolino_program)
 set_target_properties(fervolino-texts PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tools)
@@ -98,14 +108,12 @@ add_custom_command(OUTPUT ${texts}
     COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:fervolino-texts> > ${texts}
     DEPENDS fervolino-texts VERBATIM)
 # The faces are named in the program (fonts.h), so fonts.py lists what it made in faces.json.
-set(fonts ${CMAKE_CURRENT_BINARY_DIR}/fonts)
-set(faces ${fonts}/faces.json)
-set(page_texts ${web}/index.html)
+set(page_texts ${web_page}/index.html)
 set(licences ${PROJECT_SOURCE_DIR}/resources/licences)
 add_custom_command(OUTPUT ${faces} ${fonts}/LICENSE-fonts.txt
-    COMMAND ${SYSTEM_PYTHON} ${web}/fonts.py ${FERVOLINO_FONT_FOLDER} ${licences} ${texts} ${fonts}
+    COMMAND ${SYSTEM_PYTHON} ${web_export}/fonts.py ${FERVOLINO_FONT_FOLDER} ${licences} ${texts} ${fonts}
         ${page_texts}
-    DEPENDS ${web}/fonts.py ${texts} ${page_texts} ${licences}/liberation-1.txt
+    DEPENDS ${web_export}/fonts.py ${texts} ${page_texts} ${licences}/liberation-1.txt
         ${licences}/liberation-2.txt VERBATIM)
 
 # The address that the page is served from: the link preview's og:url and og:image are made
@@ -121,9 +129,9 @@ foreach(picture ${FERVOLINO_PICTURES})
     list(APPEND picture_files "${name}=${picture}")
 endforeach()
 add_custom_command(OUTPUT ${page}
-    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web}/index.html -DOUTPUT=${page}
-        "-DSITE_URL=${FERVOLINO_SITE_URL}" "-DFILES=${pictures}" -P ${web}/page.cmake
-    DEPENDS ${web}/index.html ${web}/page.cmake VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_page}/index.html -DOUTPUT=${page}
+        "-DSITE_URL=${FERVOLINO_SITE_URL}" "-DFILES=${pictures}" -P ${web_export}/page.cmake
+    DEPENDS ${web_page}/index.html ${web_export}/page.cmake VERBATIM)
 
 # The page's first frame: the main window as the program first shows it, drawn at build time by
 # the program itself, built for node, over the page's own script (first-frame.mjs).
@@ -135,9 +143,9 @@ target_link_options(fervolino-frame PRIVATE -Os -fno-exceptions -sASYNCIFY -sENV
     -sEXPORTED_FUNCTIONS=_main,_fervolino_event)
 set(first_frame ${CMAKE_CURRENT_BINARY_DIR}/first-frame.json)
 add_custom_command(OUTPUT ${first_frame}
-    COMMAND ${NODE} --no-experimental-fetch ${web}/first-frame.mjs ${page} ${desktop_script}
-        $<TARGET_FILE:fervolino-frame> ${faces} ${first_frame}
-    DEPENDS ${web}/first-frame.mjs ${web}/node-dom.mjs ${page} ${desktop_script} fervolino-frame
+    COMMAND ${NODE} --no-experimental-fetch ${web_export}/first-frame.mjs ${page} ${desktop_script}
+        $<TARGET_FILE:fervolino-frame> ${first_frame}
+    DEPENDS ${web_export}/first-frame.mjs ${page} ${desktop_script} fervolino-frame
         ${faces} VERBATIM)
 
 # The folder's files, each by the name that the page knows it by, with a program's script and
@@ -147,9 +155,9 @@ set(site_files
     "fervolino.css=${style}"
     "start.js=${start_script}"
     "desktop.js=${desktop_script}"
-    "sw.js=${web}/sw.js"
-    "manifest.webmanifest=${web}/manifest.webmanifest"
-    "_headers=${web}/_headers"
+    "sw.js=${web_page}/sw.js"
+    "manifest.webmanifest=${web_page}/manifest.webmanifest"
+    "_headers=${web_page}/_headers"
     "LICENSE-fonts.txt=${fonts}/LICENSE-fonts.txt"
     "icon-192.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-192.png"
     "icon-512.png=${PROJECT_SOURCE_DIR}/resources/icons/fervolino-512.png"
@@ -173,10 +181,10 @@ function(fervolino_site folder program target)
         set(fallback "fervolino-fallback.js=$<TARGET_FILE_DIR:${ARGV3}>/fervolino.js")
     endif()
     add_custom_command(OUTPUT ${folder}/index.html
-        COMMAND ${SYSTEM_PYTHON} ${web}/site.py ${folder} --faces ${faces} ${frame} ${site_files}
+        COMMAND ${SYSTEM_PYTHON} ${web_export}/site.py ${folder} --faces ${faces} ${frame} ${site_files}
             "fervolino.js=${program_folder}/fervolino.js"
             "fervolino.wasm=${program_folder}/fervolino.wasm" ${fallback}
-        DEPENDS ${web}/site.py ${site_sources} ${program} ${ARGV3} VERBATIM)
+        DEPENDS ${web_export}/site.py ${site_sources} ${program} ${ARGV3} VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${folder}/index.html)
 endfunction()
 set(site ${CMAKE_CURRENT_BINARY_DIR}/site)
@@ -186,8 +194,8 @@ fervolino_site(${site} fervolino site fervolino-fallback)
 # keeps its strict security policy.
 set(single ${CMAKE_CURRENT_BINARY_DIR}/fervolino.html)
 add_custom_command(OUTPUT ${single}
-    COMMAND ${SYSTEM_PYTHON} ${web}/single.py ${site} ${single}
-    DEPENDS ${web}/single.py ${site}/index.html VERBATIM)
+    COMMAND ${SYSTEM_PYTHON} ${web_export}/single.py ${site} ${single}
+    DEPENDS ${web_export}/single.py ${site}/index.html VERBATIM)
 add_custom_target(single ALL DEPENDS ${single})
 
 # Tests: the folder and the single file from outside, then the page end to end in each browser

@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { serve } from "../../platform/web/serve.mjs";
+import { serve } from "../../platform/web/page/serve.mjs";
 import { engineName, launch } from "./engines/index.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -38,7 +38,7 @@ export function siteRecipe(folder = site) {
 
 // A folder made as the build makes one (site.py), from a recipe such as siteRecipe() gives.
 export function makeSite(folder, recipe) {
-  execFileSync("/usr/bin/python3", [path.join(here, "..", "..", "platform", "web", "site.py"), folder,
+  execFileSync("/usr/bin/python3", [path.join(here, "..", "..", "platform", "web", "export", "site.py"), folder,
     "--faces", recipe.faces, ...(recipe.firstFrame ? ["--first-frame", recipe.firstFrame] : []),
     ...Object.entries(recipe.files).map(([name, file]) => `${name}=${file}`)]);
 }

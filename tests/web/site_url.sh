@@ -7,7 +7,7 @@ web=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 page() {
-    cmake -DTEMPLATE="$web/index.html" -DOUTPUT="$out/index.html" "-DSITE_URL=$1" -P "$web/page.cmake"
+    cmake -DTEMPLATE="$web/page/index.html" -DOUTPUT="$out/index.html" "-DSITE_URL=$1" -P "$web/export/page.cmake"
 }
 tag() {
     grep -o "<meta property=\"$1\" content=\"[^\"]*\">" "$out/index.html" | sed 's/.*content="\([^"]*\)".*/\1/'

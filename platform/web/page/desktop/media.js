@@ -1,5 +1,8 @@
 // What the program asks the page for by name: its faces and pictures, each at the address that the
 // page gives it; the pictures kept once the main window is up; and text measured in a face.
+// The faces that the page carries, with their measures (fonts.py), which the build puts beside
+// these modules.
+import faces from "./faces.json";
 
 // name -> address
 const files = Module.pageFiles || {};
@@ -40,11 +43,22 @@ export function fontsLoaded() {
   return Promise.all(fontsLoading);
 }
 
-// The width of a text as it is drawn in a font ("700 16px family, ..."), for the runtime's rule
-// of how a label wraps its words.
-let measurer = null;
+// The width of a text in a font ("700 16px family, ..."), for the runtime's rule of how a label
+// wraps its words: in the first face of the font's list that the page carries, from that face's
+// own advances and kerning. The page measures so both in the browser and when the build draws its
+// first frame, so that a label breaks into the same lines in both, on every system, whatever
+// faces it has of its own.
 export function measure(text, font) {
-  measurer = measurer || document.createElement("canvas").getContext("2d");
-  measurer.font = font;
-  return measurer.measureText(text).width;
+  const [, weight, size, families] = /^(\d+) (\d+(?:\.\d+)?)px (.*)$/.exec(font) || [];
+  const bold = Number(weight) >= 600;
+  const face = families && families.split(",").map((name) => name.trim().replace(/^"|"$/g, ""))
+    .map((name) => faces.find((f) => f.family === name && (f.weight >= 600) === bold)).find(Boolean);
+  if (!face) throw new Error(`the page carries no face of ${font}`);
+  const { unitsPerEm, advances, kerning } = face.metrics;
+  let units = 0;
+  for (let i = 0; i < text.length; i++) {
+    if (!(text[i] in advances)) throw new Error(`${face.file} has no "${text[i]}"`);
+    units += advances[text[i]] + (kerning[text.slice(i, i + 2)] || 0);
+  }
+  return (units * Number(size)) / unitsPerEm;
 }

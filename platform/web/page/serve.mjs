@@ -1,6 +1,6 @@
 // Serves the page's folder on loopback as a careful host does: every file with its type and the
 // headers that the folder's _headers gives it, nothing from outside the folder.
-// Usage: node platform/web/serve.mjs FOLDER [PORT]
+// Usage: node platform/web/page/serve.mjs FOLDER [PORT]
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { existsSync, readFileSync } from "node:fs";
