@@ -2,7 +2,7 @@
 #pragma once
 
 #include "forms/forms.h"
-#include "program/names.h"
+#include "windows/names.h"
 
 #include <array>
 #include <string_view>

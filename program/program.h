@@ -2,7 +2,7 @@
 #pragma once
 
 #include "forms/forms.h"
-#include "names.h"
+#include "windows/names.h"
 
 #include <span>
 #include <string_view>
