@@ -22,7 +22,6 @@
 #include <QStyle>
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 namespace qt_forms {
@@ -59,24 +58,10 @@ QFont makeFont(const forms::PixelFont &font)
     return result;
 }
 
-// Measures pieces of text as a window is laid out, keeping the metrics of the last font, since a
-// label measures many pieces in one.
-class Measurer
+double measure(std::string_view text, const forms::PixelFont &font)
 {
-public:
-    double operator()(std::string_view text, const forms::PixelFont &font)
-    {
-        if (!metrics || !(measured == font)) {
-            metrics.emplace(makeFont(font));
-            measured = font;
-        }
-        return metrics->horizontalAdvance(from(text));
-    }
-
-private:
-    forms::PixelFont measured = {};
-    std::optional<QFontMetricsF> metrics;
-};
+    return QFontMetricsF(makeFont(font)).horizontalAdvance(from(text));
+}
 
 QColor makeColour(forms::Colour colour)
 {
@@ -227,7 +212,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
 
     auto *client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
-    const forms::Layout layout = forms::layOut(description, client->logicalDpiX(), Measurer());
+    const forms::Layout layout = forms::layOut(description, client->logicalDpiX(), measure);
     for (std::size_t i = 0; i < description.controls.size(); ++i)
         window->controls.push_back(
                 buildControl(which, i, description.controls[i], layout.controls[i], client));

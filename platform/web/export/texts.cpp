@@ -5,9 +5,9 @@
 // just these characters in each face (fonts.py), so that a changed caption cannot lose a glyph. A
 // run-time error's box names whatever failed, so it is drawn in the system's own face, which has
 // every character: none of the page's carries its text.
+#include "forms/forms.h"
 #include "platform/web/boundary.h"
 #include "platform/web/fonts.h"
-#include "forms/forms.h"
 #include "program/program.h"
 
 #include <cstdio>
