@@ -26,24 +26,24 @@ target_link_libraries(fervolino_forms PUBLIC uuid gdi32 user32)
 # The face that stands in for the headline's, which a Windows without it would otherwise replace
 # with one whose captions nothing tests: the exe carries it, as it comes, and the zip its licence.
 set(FERVOLINO_CARRIED_FACES ${FERVOLINO_FONT_FOLDER}/LiberationSansNarrow-Bold.ttf)
-# The pictures go in by the names that the descriptions give them, and the version as Windows
-# writes it, in four numbers.
-set(FERVOLINO_PICTURE_RESOURCES "")
-foreach(picture ${FERVOLINO_PICTURES})
-    get_filename_component(name ${picture} NAME)
-    string(TOUPPER ${name} name)
-    string(APPEND FERVOLINO_PICTURE_RESOURCES "${name} RCDATA \"${picture}\"\n")
-endforeach()
+# The lines of the resource script that put files in, each by its file name, as a resource of a
+# type: the pictures by the names that the descriptions give them, and the faces.
+function(fervolino_resources variable type)
+    set(lines "")
+    foreach(file ${ARGN})
+        get_filename_component(name ${file} NAME)
+        string(TOUPPER ${name} name)
+        string(APPEND lines "${name} ${type} \"${file}\"\n")
+    endforeach()
+    set(${variable} "${lines}" PARENT_SCOPE)
+endfunction()
+fervolino_resources(FERVOLINO_PICTURE_RESOURCES RCDATA ${FERVOLINO_PICTURES})
+fervolino_resources(FERVOLINO_FACE_RESOURCES FACE ${FERVOLINO_CARRIED_FACES})
+# The version as Windows writes it, in four numbers.
 math(EXPR minor "${PROJECT_VERSION_MINOR} + 0")
 set(FERVOLINO_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR},${minor},0,0")
 set(FERVOLINO_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${minor}.0.0")
 configure_file(platform/win32/fervolino.manifest.in fervolino.manifest @ONLY)
-set(FERVOLINO_FACE_RESOURCES "")
-foreach(face ${FERVOLINO_CARRIED_FACES})
-    get_filename_component(name ${face} NAME)
-    string(TOUPPER ${name} name)
-    string(APPEND FERVOLINO_FACE_RESOURCES "${name} FACE \"${face}\"\n")
-endforeach()
 configure_file(platform/win32/fervolino.rc.in fervolino.rc @ONLY)
 add_executable(fervolino WIN32 program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc PROPERTIES
