@@ -191,6 +191,9 @@ void destroyAll(State &running)
 
 void check(const WindowDescription &description)
 {
+    if (!description.menu.empty() && description.menu.front().kind != Menu::Title)
+        runtimeError("window " + named(description.name) + ": menu item "
+                     + named(description.menu.front().name) + " comes before any menu title");
     if (!isConsistent(description)) {
         for (const Binding &binding : description.bindings)
             if (occurrences(description, binding.control) != 1)

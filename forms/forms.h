@@ -130,10 +130,12 @@ constexpr int occurrences(const WindowDescription &window, std::string_view name
     return count;
 }
 
-// Every name is unique within its window, and every binding names a control or menu entry of its
-// own window.
+// Every name is unique within its window, every binding names a control or menu entry of its own
+// window, and a menu begins with a title, under which its items go.
 constexpr bool isConsistent(const WindowDescription &window)
 {
+    if (!window.menu.empty() && window.menu.front().kind != Menu::Title)
+        return false;
     for (const Control &control : window.controls)
         if (occurrences(window, control.name) != 1)
             return false;

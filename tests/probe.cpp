@@ -66,6 +66,9 @@ constexpr forms::Binding strayBindings[] = {
 constexpr forms::Binding lateBindings[] = {
         {"Command1", forms::Event::Click, &neverRuns},
 };
+constexpr forms::MenuEntry menuWithoutTitle[] = {
+        {"EndItem", forms::Menu::Item, "&Fim", ""},
+};
 constexpr forms::Binding closingBindings[] = {
         {"Command2", forms::Event::Click, &closeOwnWindow},
 };
@@ -87,6 +90,8 @@ int main(int argc, char **argv)
     forms::WindowDescription withPicture = {"Form3", "Figura", 3000, 3000, picture, {}, {}};
     if (scenario == "stray-binding")
         main.bindings = strayBindings;
+    if (scenario == "menu-without-title")
+        main.menu = menuWithoutTitle;
     if (scenario == "close-by-handler")
         other.bindings = closingBindings;
     const std::array<const forms::WindowDescription *, 3> table = {&main, &other, &withPicture};

@@ -179,6 +179,10 @@ void Services::failuresEndWithOneLine_data()
             << QStringList {"stray-binding"}
             << "fervolino: run-time error: window Form1 binds a handler to Command9, which it does "
                "not describe";
+    QTest::newRow("menu item before any menu title")
+            << QStringList {"menu-without-title"}
+            << "fervolino: run-time error: window Form1: menu item EndItem comes before any menu "
+               "title";
     QTest::newRow("control that is not there")
             << QStringList {"unknown-control"}
             << "fervolino: run-time error: window Form1 has no control c11";

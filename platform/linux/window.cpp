@@ -150,9 +150,6 @@ void buildMenu(forms::Window which, const forms::WindowDescription &description,
             menu->setObjectName(from(entry.name));
             continue;
         }
-        if (menu == nullptr)
-            forms::runtimeError("menu item " + std::string(entry.name)
-                                + " comes before any menu title");
         QAction *action = menu->addAction(from(entry.caption));
         action->setObjectName(from(entry.name));
         if (!entry.shortcut.empty())

@@ -195,9 +195,6 @@ HMENU createMenu(platform::Window &window)
                   "AppendMenuW");
             continue;
         }
-        if (popup == nullptr)
-            forms::runtimeError("menu item " + std::string(entry.name)
-                                + " comes before any menu title");
         std::wstring caption = widen(entry.caption);
         const auto id = WORD(firstMenuId + i);
         if (const char letter = forms::controlLetter(entry.shortcut); letter != 0) {
