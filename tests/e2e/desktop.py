@@ -14,6 +14,8 @@ from Xlib import X, Xatom, display as xdisplay, protocol
 import launcher
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
+# The faces of every program on a test's desktop (fonts.conf).
+FACES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fonts.conf")
 # The main window's client area at 96 dpi, in pixels, its grid of photo buttons and the chase, and
 # what the program shows, which every build's tests are held to.
 with open(os.path.join(FIXTURES, "chase.json"), encoding="utf-8") as layout:
@@ -169,7 +171,7 @@ class Desktop:
         env = {k: v for k, v in os.environ.items()
                if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
                             "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI")}
-        env.update(DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime)
+        env.update(DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime, FONTCONFIG_FILE=FACES)
         env.update(extra or {})
         return env
 
