@@ -35,7 +35,8 @@ Layout layOut(const WindowDescription &description, double dpi, const Measure &m
         if (control.kind == Kind::Label) {
             const auto width = [&](std::string_view piece) { return measure(piece, placed.font); };
             for (const Line &line : wrap(control.caption, placed.place.width, width))
-                placed.lines.push_back(control.caption.substr(line.start, line.length));
+                placed.lines.append(placed.lines.empty() ? "" : "\n")
+                        .append(control.caption.substr(line.start, line.length));
         }
         const bool pictured = control.kind == Kind::PictureBox || control.kind == Kind::Image;
         if (pictured && !(control.kind == Kind::Image && control.style.stretch))

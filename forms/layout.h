@@ -6,7 +6,7 @@
 #include "forms.h"
 
 #include <cstddef>
-#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,9 +35,9 @@ struct PlacedControl
 {
     Rect place;
     PixelFont font;
-    // A label's text in the lines that the runtime's rule breaks it into, each drawn as it is and
-    // never wrapped again; empty for any other control.
-    std::vector<std::string_view> lines;
+    // A label's text in the lines that the runtime's rule breaks it into, one after another with a
+    // '\n' between, each drawn as it is and never wrapped again; empty for any other control.
+    std::string lines;
     // A picture's scale from its natural size, which is taken at 96 dpi so that it keeps its place
     // in the layout at any density, drawn from the control's top-left corner and clipped at its
     // edges; 0 where it stretches to the control's size instead.
@@ -53,8 +53,34 @@ struct Layout
     std::vector<PlacedControl> controls;
 };
 
-// The width in pixels of a piece of UTF-8 text in a font, as the platform draws it.
-using Measure = std::function<double(std::string_view text, const PixelFont &font)>;
+// The width in pixels of a piece of UTF-8 text in a font, as the platform draws it: a reference to
+// the backend's function or lambda, for the length of one layout. It is no std::function, whose
+// machinery the page would carry.
+class Measure
+{
+public:
+    using Function = double (*)(std::string_view text, const PixelFont &font);
+
+    Measure(Function function) : plain(function) { }
+
+    template<typename Lambda>
+    Measure(const Lambda &lambda)
+        : lambda(&lambda),
+          call([](const void *measure, std::string_view text, const PixelFont &font) {
+              return double((*static_cast<const Lambda *>(measure))(text, font));
+          })
+    { }
+
+    double operator()(std::string_view text, const PixelFont &font) const
+    {
+        return plain != nullptr ? plain(text, font) : call(lambda, text, font);
+    }
+
+private:
+    Function plain = nullptr;
+    const void *lambda = nullptr;
+    double (*call)(const void *, std::string_view, const PixelFont &) = nullptr;
+};
 
 // The font of a control at a density: its own, or the default one. A point is 20 twips, so a font
 // scales with the layout.

@@ -126,8 +126,7 @@ QWidget *buildControl(forms::Window which, std::size_t index, const forms::Contr
     widget->setFont(makeFont(placed.font));
     if (control.kind == forms::Kind::Label) {
         auto *label = static_cast<qt_forms::Label *>(widget);
-        for (std::string_view line : placed.lines)
-            label->lines << from(line);
+        label->lines = from(placed.lines).split(QLatin1Char('\n'));
     }
     if (control.style.fore != forms::DefaultColour) {
         QPalette palette = widget->palette();
@@ -150,6 +149,9 @@ void buildMenu(forms::Window which, const forms::WindowDescription &description,
             menu->setObjectName(from(entry.name));
             continue;
         }
+        // The core refuses a menu that begins with an item, so an item always has its menu.
+        if (menu == nullptr)
+            continue;
         QAction *action = menu->addAction(from(entry.caption));
         action->setObjectName(from(entry.name));
         if (!entry.shortcut.empty())

@@ -64,17 +64,6 @@ double measure(std::string_view text, const forms::PixelFont &font)
     return fervolino_measure(text.data(), length(text), named.data(), length(named));
 }
 
-std::string joined(const std::vector<std::string_view> &lines)
-{
-    std::string text;
-    for (std::string_view line : lines) {
-        if (!text.empty())
-            text += '\n';
-        text += line;
-    }
-    return text;
-}
-
 } // namespace
 
 Window *build(forms::Window which, const forms::WindowDescription &description)
@@ -118,7 +107,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
                 .number("kind", int(control.kind))
                 .text("text", control.caption);
         if (control.kind == forms::Kind::Label)
-            record.text("lines", joined(placed.lines));
+            record.text("lines", placed.lines);
         record.number("left", placed.place.left)
                 .number("top", placed.place.top)
                 .number("width", placed.place.width)

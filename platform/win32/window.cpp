@@ -85,11 +85,7 @@ void layOut(platform::Window &window)
         if (controls[i].kind == forms::Kind::CommandButton
             || controls[i].kind == forms::Kind::Label)
             window.fonts[i] = fontFor(window, placed.font);
-        for (std::string_view line : placed.lines) {
-            if (!window.lines[i].empty())
-                window.lines[i] += L'\n';
-            window.lines[i] += widen(line);
-        }
+        window.lines[i] = widen(placed.lines);
     }
 }
 
