@@ -5,11 +5,13 @@
 #include "forms/layout.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using support::Program;
@@ -42,6 +44,8 @@ class Layout : public support::ProgramTest
 private slots:
     void twipsToPixels_data();
     void twipsToPixels();
+    void labelsKeepTheirLinesAtEveryDensity_data();
+    void labelsKeepTheirLinesAtEveryDensity();
     void windows_data();
     void windows();
     void photoButtonsFillTheGrid();
@@ -78,6 +82,48 @@ void Layout::twipsToPixels()
     QFETCH(double, dpi);
     QFETCH(int, pixels);
     QCOMPARE(forms::toPixels(twips, dpi), pixels);
+}
+
+void Layout::labelsKeepTheirLinesAtEveryDensity_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::newRow("96 dpi") << 96.0;
+    QTest::newRow("144 dpi") << 144.0;
+    QTest::newRow("192 dpi") << 192.0;
+}
+
+// The core's layout of every window of the table, measured in the faces that the Linux build draws
+// with, at the pixel sizes of each density: each label breaks into the lines of every build, as
+// at 96 dpi, and every control's rectangle and font grow with the density.
+void Layout::labelsKeepTheirLinesAtEveryDensity()
+{
+    QFETCH(double, dpi);
+    const auto measure = [](std::string_view text, const forms::PixelFont &font) {
+        QFont made(QString::fromUtf8(font.face.data(), qsizetype(font.face.size())));
+        made.setPixelSize(font.pixels);
+        made.setWeight(QFont::Weight(font.weight));
+        return QFontMetricsF(made).horizontalAdvance(
+                QString::fromUtf8(text.data(), qsizetype(text.size())));
+    };
+    for (std::size_t which = 0; which < fervolino::program.windows.size(); ++which) {
+        const forms::WindowDescription &description = *fervolino::program.windows[which];
+        const forms::Layout at96 = forms::layOut(description, 96, measure);
+        const forms::Layout layout = forms::layOut(description, dpi, measure);
+        QCOMPARE(layout.clientWidth, forms::toPixels(description.clientWidth, dpi));
+        QCOMPARE(layout.smallIcon, forms::toPixels(16 * 15, dpi));
+        for (std::size_t i = 0; i < description.controls.size(); ++i) {
+            const forms::Control &control = description.controls[i];
+            const forms::PlacedControl &placed = layout.controls[i];
+            QVERIFY(std::abs(placed.place.width - at96.controls[i].place.width * dpi / 96) <= 1);
+            QVERIFY(std::abs(placed.font.pixels - at96.controls[i].font.pixels * dpi / 96) <= 1);
+            if (control.kind != forms::Kind::Label)
+                continue;
+            const QString name
+                    = QString::fromUtf8(control.name.data(), qsizetype(control.name.size()));
+            QCOMPARE(QString::fromStdString(placed.lines).split('\n'),
+                     support::lines(Window(which), qPrintable(name)));
+        }
+    }
 }
 
 void Layout::windows_data()
