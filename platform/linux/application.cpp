@@ -4,6 +4,7 @@
 #include "text.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,9 @@ void stop()
 {
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Qt scales a picture on threads of its own pool, which linger for half a minute; the program
+    // ends with them gone, not with them still on their way out while the process exits.
+    QThreadPool::globalInstance()->waitForDone();
     application.reset();
 }
 
