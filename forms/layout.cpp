@@ -12,11 +12,17 @@ int toPixels(int twips, double dpi)
     return static_cast<int>(std::lround(twips * dpi / 1440.0));
 }
 
+namespace {
+
+// The font of a control at a density: its own, or the default one. A point is 20 twips, so a font
+// scales with the layout.
 PixelFont fontAt(const Font &font, double dpi)
 {
     const Font used = fontOf(font);
     return {used.face, toPixels(static_cast<int>(std::lround(used.points * 20)), dpi), used.weight};
 }
+
+} // namespace
 
 Layout layOut(const WindowDescription &description, double dpi, const Measure &measure)
 {

@@ -82,10 +82,6 @@ private:
     double (*call)(const void *, std::string_view, const PixelFont &) = nullptr;
 };
 
-// The font of a control at a density: its own, or the default one. A point is 20 twips, so a font
-// scales with the layout.
-PixelFont fontAt(const Font &font, double dpi);
-
 Layout layOut(const WindowDescription &description, double dpi, const Measure &measure);
 
 } // namespace forms

@@ -1,7 +1,7 @@
 // How a label wraps its words inside its width: a line takes words and the blanks between them
 // while they fit; at a break, the run of blanks before the word that did not fit ends the line and
 // is neither drawn nor counted when the line is centred, so a long run of blanks pushes what
-// follows it onto a line of its own. For backends that lay a label's lines out themselves.
+// follows it onto a line of its own. The core's layout breaks every label's text so (layout.h).
 #pragma once
 
 #include <cstddef>

@@ -136,9 +136,9 @@ void Chase::closedRewardWindowComesBackFresh()
 void Chase::aClickMissesAHiddenButton()
 {
     // The cell of the button that never shows: a click there lands on the window's background.
-    const QPoint empty = support::cells()[support::chase()["pressed"][0].toString()];
+    const QJsonArray empty = support::chase()["pressed"].toArray();
     click(Program::window(Window::Form1)->findChild<QWidget *>("client"),
-          cell(empty.x(), empty.y()).center());
+          cell(empty[1].toInt(), empty[2].toInt()).center());
     QCOMPARE(visiblePhotoButtons(), QStringList {"c1"});
     play(1);
     // The first button's cell, now empty.

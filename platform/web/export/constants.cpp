@@ -54,7 +54,7 @@ std::string table()
 
 int main()
 {
-    std::printf("// Made by the build from the program's C++ (platform/web/constants.cpp).\n"
+    std::printf("// Made by the build from the program's C++ (platform/web/export/constants.cpp).\n"
                 "export const Kind = %s;\nexport const Event = %s;\n",
                 table<forms::Kind>().c_str(), table<web::PageEvent>().c_str());
     return 0;

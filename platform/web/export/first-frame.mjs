@@ -58,6 +58,7 @@ await shown;
 const placed = new Map([["section", ["left", "top"]]]);
 const rules = [];
 let count = 0;
+// Each element keeps what it carries but its style, which goes to the sheet.
 const marked = (element) => {
   element.setAttribute("data-frame", String(count));
   const style = [];
@@ -66,6 +67,7 @@ const marked = (element) => {
     if (!(element.parentElement?.id === "desktop" && placed.get(element.localName)?.includes(name)))
       style.push([name, element.style.getPropertyValue(name)]);
   }
+  element.removeAttribute("style");
   // Important, as an element's own style is over every rule of the sheet.
   if (style.length)
     rules.push(`[data-frame="${count}"] { ${style.map(([name, value]) => `${name}: ${value} !important;`).join(" ")} }`);
@@ -79,14 +81,11 @@ const taskbar = document.getElementById("taskbar").parentElement;
 // the start script learns the keys that the program takes, to keep them for it.
 for (const hidden of [...main.querySelectorAll("[hidden]"), ...taskbar.querySelectorAll("[hidden]")])
   if (!hidden.matches(`[role="menu"]`)) hidden.remove();
+const client = main.querySelector(".client");
+const size = { width: client.style.width, height: client.style.height };
 marked(main);
 marked(taskbar);
 if (main.contains(document.activeElement)) document.activeElement.setAttribute("autofocus", "");
-const client = main.querySelector(".client");
-const size = { width: client.style.width, height: client.style.height };
-// The style goes to the sheet; the elements keep the rest of what they carry.
-for (const element of [main, ...main.querySelectorAll("*"), taskbar, ...taskbar.querySelectorAll("*")])
-  element.removeAttribute("style");
 writeFileSync(output, JSON.stringify({
   desktop: main.outerHTML,
   taskbar: taskbar.outerHTML,
