@@ -37,6 +37,10 @@ function freePort() {
 const SESSION_SECONDS = 15;
 const SESSION_ATTEMPTS = 4;
 
+// The driver's own limits are five minutes for a page to load and half a minute for a script,
+// longer than a test may take: a page or script that hangs then fails at its own step, named.
+const LIMITS = { pageLoad: 30000, script: 15000 };
+
 // A WebKitWebDriver server, in a process group of its own with the browsers that it starts.
 async function startDriver(env) {
   const port = await freePort();
@@ -87,6 +91,7 @@ export async function launchWebDriver({ screenReader = false } = {}) {
       const asked = new Builder().usingServer(drivers[drivers.length - 1].address).withCapabilities({
         browserName: "MiniBrowser",
         "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
+        timeouts: LIMITS,
       }).build();
       const started = await Promise.race([asked, sleep(SESSION_SECONDS * 1000).then(() => null)]);
       if (started) return started;
@@ -175,17 +180,30 @@ class WebDriverPage {
 
   // WebDriver classic waits for the page and all that it loads, whatever is asked.
   async goto(url) {
-    await this.driver.get(url);
-    await this.evaluate(() => true);
+    await this.loaded(this.driver.get(url), url);
   }
 
   async reload() {
-    await this.driver.navigate().refresh();
+    await this.loaded(this.driver.navigate().refresh(), "the page again");
+  }
+
+  async loaded(load, what) {
+    try {
+      await load;
+    } catch (error) {
+      if (error.name !== "TimeoutError") throw error;
+      throw new Error(`WebKit did not finish loading ${what} in ${LIMITS.pageLoad / 1000} s`);
+    }
     await this.evaluate(() => true);
   }
 
-  evaluate(fn, ...args) {
-    return this.driver.executeScript(`${prelude}\nreturn (${fn}).apply(null, arguments);`, ...args);
+  async evaluate(fn, ...args) {
+    try {
+      return await this.driver.executeScript(`${prelude}\nreturn (${fn}).apply(null, arguments);`, ...args);
+    } catch (error) {
+      if (error.name !== "ScriptTimeoutError") throw error;
+      throw new Error(`WebKit did not finish a script in ${LIMITS.script / 1000} s: ${String(fn).slice(0, 60)}`);
+    }
   }
 
   waitFor(fn, { timeout = 10000 } = {}, ...args) {
