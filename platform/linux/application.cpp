@@ -13,7 +13,17 @@
 namespace platform {
 
 namespace {
+
 std::unique_ptr<QApplication> application;
+
+// The windows that the program has destroyed go once the event that destroyed them is done
+// (window.cpp); they go now, as the program ends.
+void deleteDestroyedWindows()
+{
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 void start(int &argc, char **argv, const forms::Identity &identity)
@@ -28,8 +38,7 @@ void start(int &argc, char **argv, const forms::Identity &identity)
 
 void stop()
 {
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deleteDestroyedWindows();
     // Qt scales a picture on threads of its own pool, which linger for half a minute; the program
     // ends with them gone, not with them still on their way out while the process exits.
     QThreadPool::globalInstance()->waitForDone();
@@ -48,9 +57,8 @@ void quit()
 
 void exit(int status)
 {
-    // The windows that the program has destroyed go now, while it ends inside a handler.
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The program may end inside a handler, with no event loop left to delete them.
+    deleteDestroyedWindows();
     std::fflush(nullptr);
     std::_Exit(status);
 }

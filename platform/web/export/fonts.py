@@ -31,8 +31,8 @@ HEADER = """The fonts inside this page
 
 The page carries three web fonts, "Fervolino Sans" (regular and bold) and "Fervolino Sans Narrow"
 (bold). Each is a Liberation face of the Debian system that built the page, subset to the characters
-that the program shows in it and without hinting by platform/web/export/fonts.py, and renamed as its licence
-asks of a modified version. Their source is those font files, with that script:
+that the program shows in it and without hinting by platform/web/export/fonts.py, and renamed as
+its licence asks of a modified version. Their source is those font files, with that script:
 
 """
 
