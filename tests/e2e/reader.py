@@ -88,32 +88,32 @@ def play(reader, program):
     main = wait(f"the window {MAIN_TITLE!r}", lambda: window(MAIN_TITLE))
     expect(HEADLINE in main.texts(), f"the headline is not read: {main.texts()}")
 
-    def one_showing():
-        buttons = [n for n in window(MAIN_TITLE).nodes if n.kind == "button" and n.showing]
-        return buttons[0] if len(buttons) == 1 else None
-
-    def cell_of(button):
-        """The cell (column, row) of a button, from its place in the main window's client area;
-        None while it is caught moving."""
-        origin = window(MAIN_TITLE).origin
-        x, y = button.place[0] - origin[0], button.place[1] - origin[1]
+    def cell_of(button, main):
+        """The cell (column, row) of a button, from its place in the main window's client area, as
+        one reading gives both; None while it is caught moving."""
+        x, y = button.place[0] - main.origin[0], button.place[1] - main.origin[1]
         if x not in COLUMN_LEFT or y not in ROW_TOP:
             return None
         return COLUMN_LEFT.index(x) + 1, ROW_TOP.index(y) + 1
 
+    def one_showing():
+        """The one photo button that shows, and its cell, in one reading of the main window."""
+        main = window(MAIN_TITLE)
+        buttons = [n for n in main.nodes if n.kind == "button" and n.showing]
+        return (buttons[0], cell_of(buttons[0], main)) if len(buttons) == 1 else None
+
     for number, (name, column, row) in enumerate(WALK, start=1):
-        button = wait(f"one photo button showing, with the focus, before press {number}",
-                      lambda: (lambda b: b if b and b.focused and cell_of(b) else None)(
-                          one_showing()))
+        button, cell = wait(f"one photo button showing, with the focus, before press {number}",
+                            lambda: (lambda b: b if b and b[0].focused and b[1] else None)(
+                                one_showing()))
         expect(button.text == MAIN["buttons"][name],
                f"press {number}: the button is read as {button.text!r}")
-        expect(cell_of(button) == (column, row),
-               f"press {number}: expected {name} in {(column, row)}, found one in "
-               f"{cell_of(button)}")
+        expect(cell == (column, row), f"press {number}: expected {name} in {(column, row)}, found "
+               f"one in {cell}")
         reader.press(button)
         if number < len(WALK):
             wait(f"the chase to move on after press {number}",
-                 lambda: (lambda b: b and cell_of(b) not in (None, (column, row)))(one_showing()))
+                 lambda: (lambda b: b and b[1] not in (None, (column, row)))(one_showing()))
     print("23 presses of the one button showing, each in its cell of the chain and with the focus")
 
     reward = wait(f"the window {REWARD_TITLE!r} with the focus",
@@ -137,7 +137,8 @@ def play(reader, program):
                     window(MAIN_TITLE)))
     focused = [n for n in back.nodes if n.focused]
     last, column, row = WALK[-1]
-    expect([n.text for n in focused] == [MAIN["buttons"][last]] and cell_of(focused[0]) == (column, row),
+    expect([n.text for n in focused] == [MAIN["buttons"][last]]
+           and cell_of(focused[0], back) == (column, row),
            f"after Help's box the focus is on {focused}")
     print(f"Help's box read as {HELP_TEXT!r}, and after it the focus back on the last button")
 

@@ -94,9 +94,14 @@ class Msaa:
 
     def windows(self):
         # Wine's own processes inherit the reader's output: it goes to a file, not a pipe.
-        with open(self.output, "w") as output:
-            subprocess.run(["wine", self.reader], stdout=output, stderr=subprocess.DEVNULL,
-                           env=self.desktop.environment(self.fervolino.env), check=True)
+        errors = self.output + ".err"
+        with open(self.output, "w") as output, open(errors, "w") as error:
+            status = subprocess.run(["wine", self.reader], stdout=output, stderr=error,
+                                    env=self.desktop.environment(self.fervolino.env)).returncode
+        if status != 0:
+            with open(errors, encoding="utf-8", errors="replace") as error:
+                said = error.read().strip().splitlines()[-5:]
+            raise RuntimeError(f"the reader ended with status {status}: {' | '.join(said)}")
         with open(self.output, encoding="utf-8") as output:
             read = json.load(output)
         return [Window(w.get("name"), w["foreground"] or bool(w.get("state", 0) & self.FOCUSED),
