@@ -14,7 +14,9 @@ namespace forms {
 
 namespace {
 
-// A control that had its window's keyboard focus when it was hidden.
+// A control that had its window's keyboard focus when it was hidden. It shows on until the focus
+// has moved on from it, so that the focus goes straight from it to the control that takes it, and
+// no screen reader hears of a focus on nothing in between.
 struct LostFocus
 {
     Window window;
@@ -38,8 +40,9 @@ struct State
     int boxesUp = 0; // while a message box is up, the program's windows take no input
     int handling = 0; // handlers running, one inside another when a button is pressed
     // The focus moves on from a hidden control once the event that hid it has been handled, so
-    // that a handler that hides its button and then reveals another passes the focus to that one.
-    std::optional<LostFocus> lostFocus;
+    // that a handler that hides its button and then reveals another passes the focus to that one;
+    // at most one for each window.
+    std::vector<LostFocus> lostFocus;
     bool ending = false;
 };
 
@@ -50,7 +53,7 @@ std::string named(std::string_view text)
 
 State *state = nullptr;
 // Who the program is, known before its runtime is, for an error found on the way.
-Identity identity = {"forms", "forms", "", "", ""};
+Identity identity = {"forms", "forms", "", "", "", ""};
 
 State &current()
 {
@@ -128,25 +131,32 @@ void deliver(Window window, std::size_t at)
     --state->handling;
 }
 
-// Gives the focus that a hidden control had to the next control that shows and takes it, in the
-// order of the focus, as a dialog does when its focused control goes away; or back to the control
-// itself if it shows again by then.
-void moveLostFocus()
+// Hides the control that lost the focus, if it is still to be hidden, once the focus has gone.
+void hideLostFocus(const LostFocus &lost)
 {
-    if (state == nullptr || state->handling > 0 || !state->lostFocus)
-        return;
-    const LostFocus lost = *state->lostFocus;
-    state->lostFocus.reset();
     platform::Window *instance = state->instances[slot(lost.window)];
     const std::vector<Shown> &shown = state->shown[slot(lost.window)];
-    if (instance == nullptr || lost.control >= shown.size())
+    if (instance != nullptr && lost.control < shown.size() && shown[lost.control] == Shown::Hidden)
+        platform::setVisible(*instance, lost.control, false);
+}
+
+// Gives the focus that a hidden control had to the next control that shows and takes it, in the
+// order of the focus, as a dialog does when its focused control goes away, and only then hides the
+// control; or leaves the focus on the control if it shows again by then.
+void moveLostFocus()
+{
+    if (state == nullptr || state->handling > 0)
         return;
-    const std::optional<std::size_t> to
-            = shown[lost.control] == Shown::Visible
-                      ? lost.control
-                      : nextFocus(describe(lost.window), shown, lost.control);
-    if (to)
-        platform::focus(*instance, *to);
+    for (const LostFocus &lost : std::exchange(state->lostFocus, {})) {
+        platform::Window *instance = state->instances[slot(lost.window)];
+        const std::vector<Shown> &shown = state->shown[slot(lost.window)];
+        if (instance == nullptr || lost.control >= shown.size()
+            || shown[lost.control] == Shown::Visible)
+            continue;
+        if (const auto to = nextFocus(describe(lost.window), shown, lost.control))
+            platform::focus(*instance, *to);
+        hideLostFocus(lost);
+    }
 }
 
 void setShown(Window window, std::string_view control, Shown shown)
@@ -156,11 +166,12 @@ void setShown(Window window, std::string_view control, Shown shown)
     const std::size_t index = indexOf(window, control);
     const bool hadFocus = shown == Shown::Hidden && platform::focusedControl(instance) == index;
     running.shown[slot(window)][index] = shown;
-    platform::setVisible(instance, index, shown == Shown::Visible);
     if (hadFocus) {
-        running.lostFocus = LostFocus {window, index};
+        running.lostFocus.push_back({window, index});
         moveLostFocus();
+        return;
     }
+    platform::setVisible(instance, index, shown == Shown::Visible);
 }
 
 // Forgets a window that is gone, by the user's hand or a handler's; once the last is gone, the
@@ -186,7 +197,7 @@ void destroyAll(State &running)
         instance = nullptr;
     }
     running.shown = {};
-    running.lostFocus.reset();
+    running.lostFocus.clear();
 }
 
 void check(const WindowDescription &description)
@@ -232,6 +243,44 @@ std::vector<std::size_t> stackingOrder(const WindowDescription &window)
         order.insert(at, i);
     }
     return order;
+}
+
+std::vector<std::size_t> readingOrder(const WindowDescription &window)
+{
+    const auto &controls = window.controls;
+    const auto place = [&](std::size_t i) { return std::pair {controls[i].top, controls[i].left}; };
+    // The controls that take no focus, by their places, as the stacking order sorts.
+    std::vector<std::size_t> rest;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (takesFocus(controls[i]))
+            continue;
+        auto at = rest.end();
+        while (at != rest.begin() && place(i) < place(*std::prev(at)))
+            --at;
+        rest.insert(at, i);
+    }
+    std::vector<std::size_t> order;
+    order.reserve(controls.size());
+    auto next = rest.begin();
+    for (std::size_t i : stackingOrder(window)) {
+        if (!takesFocus(controls[i]))
+            continue;
+        for (; next != rest.end() && place(*next) <= place(i); ++next)
+            order.push_back(*next);
+        order.push_back(i);
+    }
+    order.insert(order.end(), next, rest.end());
+    return order;
+}
+
+std::vector<std::size_t> describedBy(const WindowDescription &window)
+{
+    std::vector<std::size_t> labels = readingOrder(window);
+    labels.erase(
+            std::remove_if(labels.begin(), labels.end(),
+                           [&](std::size_t i) { return window.controls[i].kind != Kind::Label; }),
+            labels.end());
+    return labels;
 }
 
 std::optional<std::size_t> nextFocus(const WindowDescription &window, std::span<const Shown> shown,
@@ -385,6 +434,10 @@ void press(Window window, std::string_view button)
 void msgBox(std::string_view prompt)
 {
     State &running = current();
+    // What a handler hid goes before the box is up, though the focus moves on only once the
+    // handler is done.
+    for (const LostFocus &lost : running.lostFocus)
+        hideLostFocus(lost);
     if (running.boxesUp++ == 0)
         platform::takeInput(false);
     platform::messageBox(identity.title, prompt);

@@ -159,6 +159,17 @@ constexpr bool takesFocus(const Control &control)
     return control.kind == Kind::CommandButton;
 }
 
+// The controls of a window in the order in which it is read, as it is drawn: those that take the
+// focus in the order of the focus, and each of the others, in its place from the top and then from
+// the left, before the first of those that lies below it or level with it to its right. Indexes
+// into the description's controls.
+std::vector<std::size_t> readingOrder(const WindowDescription &window);
+
+// The labels whose captions are a window's text, which a screen reader speaks with its title when
+// the window opens or comes to the front, as it does a dialog's message: every label, in the order
+// in which the window is read.
+std::vector<std::size_t> describedBy(const WindowDescription &window);
+
 // Where the keyboard focus goes from the control at `from` when that control goes away: to the next
 // control after it, in the order of the focus, that shows (`shown`, by index into the controls)
 // and takes the focus, round to the first; with `from` out of range, to the first such control.
@@ -195,8 +206,9 @@ descriptionsOf(const std::array<TableEntry, Count> &table)
 }
 
 // Who a program is: its title (also the title of every message box), the name that it signs its
-// messages on stderr with, its version, the name that the desktop matches its windows to, and the
-// name of its icon among the pictures built into it.
+// messages on stderr with, its version, the name that the desktop matches its windows to, the name
+// of its icon among the pictures built into it, and the language of its texts, as BCP 47 names it
+// ("pt-BR"), which a screen reader is told.
 struct Identity
 {
     std::string_view title;
@@ -204,6 +216,7 @@ struct Identity
     std::string_view version;
     std::string_view appId;
     std::string_view icon;
+    std::string_view language;
 };
 
 // A whole program: who it is, its windows, indexed by Window, the one that it starts with, and the

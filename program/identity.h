@@ -1,4 +1,5 @@
-// Who the program is: its title (also the title of every message box), version and icon.
+// Who the program is: its title (also the title of every message box), version, icon and
+// language.
 #pragma once
 
 #include "forms/forms.h"
@@ -12,5 +13,6 @@ inline constexpr forms::Identity identity = {
         .appId = FERVOLINO_APP_ID,
         // The name of the icon among the pictures built into the program.
         .icon = "fervolino.ico",
+        .language = FERVOLINO_LANGUAGE,
 };
 } // namespace fervolino

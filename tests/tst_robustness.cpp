@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 
 using support::Program;
@@ -124,27 +125,36 @@ void Robustness::windowsComeBackTheSameWithoutGrowth()
 #endif
 }
 
-// What a screen reader announces is what the user reads: each window by its caption, each control
-// by its caption, a label by the caption that its lines are drawn from, and a picture by its
-// description.
+// What a screen reader announces is what the user reads: each window by its caption, as a dialog
+// whose text, its labels, it speaks when the window opens or comes to the front; each control by
+// its caption, a label, a paragraph of that text, by the caption that its lines are drawn from, and
+// a picture by its description; all of it in the program's language.
 void Robustness::everyControlHasSomethingToAnnounce()
 {
+    QCOMPARE(QLocale().name(), QLocale(support::texts()["language"].toString()).name());
     const QJsonArray windows = support::windowsTexts();
     for (int which = 0; which < windows.size(); ++which) {
         const QJsonValue expected = windows[which];
         forms::show(Window(which));
         QWidget *top = Program::window(Window(which));
         QCOMPARE(accessible(top, QAccessible::Name), expected["caption"].toString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(top)->role(), QAccessible::Dialog);
+        QStringList text;
+        for (const QJsonValue label : expected["labels"].toObject())
+            text.append(label["caption"].toString());
+        QCOMPARE(accessible(top, QAccessible::Description), text.join(QLatin1Char('\n')));
         QWidget *client = top->findChild<QWidget *>("client");
         for (QWidget *control : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             const QString name = control->objectName();
             if (expected["buttons"][name].isString())
                 QCOMPARE(accessible(control, QAccessible::Name),
                          expected["buttons"][name].toString());
-            else if (expected["labels"][name].isObject())
+            else if (expected["labels"][name].isObject()) {
                 QCOMPARE(accessible(control, QAccessible::Name),
                          expected["labels"][name]["caption"].toString());
-            else
+                QCOMPARE(QAccessible::queryAccessibleInterface(control)->role(),
+                         QAccessible::Paragraph);
+            } else
                 QCOMPARE(accessible(control, QAccessible::Description),
                          expected["pictures"][name].toString());
         }
@@ -164,11 +174,22 @@ void Robustness::theFocusFollowsTheChase_data()
 }
 
 // After every press the button now showing has the focus, so that Space alone, or a screen reader
-// that follows the focus, plays the whole chase; then the reward window takes it.
+// that follows the focus, plays the whole chase; then the reward window takes it. The focus goes
+// straight from each button to the next, before the button that had it hides, so that a screen
+// reader never hears of a focus on nothing, or on a button gone, in between.
 void Robustness::theFocusFollowsTheChase()
 {
     QFETCH(Press, press);
     QWidget *main = Program::window(Window::Form1);
+    QStringList astray;
+    const QMetaObject::Connection watch = QObject::connect(
+            qApp, &QApplication::focusChanged, qApp, [&](QWidget *from, QWidget *to) {
+                if (from != nullptr && from->window() == main && !from->isVisible())
+                    astray.append(QStringLiteral("from %1, hidden").arg(from->objectName()));
+                if (from != nullptr && from->window() == main && to == nullptr
+                    && QApplication::activeWindow() == main)
+                    astray.append(QStringLiteral("from %1 to nothing").arg(from->objectName()));
+            });
     for (int presses = 0; presses < 23; ++presses) {
         const QStringList showing = visiblePhotoButtons();
         QCOMPARE(showing.size(), 1);
@@ -198,6 +219,8 @@ void Robustness::theFocusFollowsTheChase()
     QCOMPARE(QApplication::activeWindow(), reward);
     // The main window keeps its focus on the last button for when it is active again.
     QCOMPARE(main->focusWidget(), Program::button("c25"));
+    QObject::disconnect(watch);
+    QVERIFY2(astray.isEmpty(), qPrintable(astray.join(", ")));
 }
 
 QTEST_MAIN(Robustness)

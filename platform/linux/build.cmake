@@ -5,6 +5,7 @@ qt_standard_project_setup()
 
 # The Qt backend of the forms runtime.
 target_sources(fervolino_forms PRIVATE
+    platform/linux/accessible.cpp platform/linux/accessible.h
     platform/linux/application.cpp
     platform/linux/boxes.cpp
     platform/linux/startup.cpp platform/linux/startup.h

@@ -1,6 +1,7 @@
 // Windows and their controls on Qt Widgets.
 #include "window.h"
 
+#include "accessible.h"
 #include "text.h"
 
 #include "forms/layout.h"
@@ -13,7 +14,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -92,7 +95,10 @@ QWidget *buildControl(forms::Window which, std::size_t index, const forms::Contr
         break;
     }
     case Kind::Label: {
-        auto *label = new qt_forms::Label(from(control.caption), client);
+        // Given its text once it is made: Qt makes a widget's accessible object when its text is
+        // set, and keeps it, and inside QLabel's constructor the widget is no label of ours yet.
+        auto *label = new qt_forms::Label(client);
+        label->setText(from(control.caption));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(
                 (control.style.align == forms::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft)
@@ -159,12 +165,19 @@ void buildMenu(forms::Window which, const forms::WindowDescription &description,
         QObject::connect(action, &QAction::triggered, action,
                          [which, index] { forms::chose(which, index); });
     }
-    // F10 opens the menu bar, as on the rest of the desktop; Qt's own style leaves that out.
+    // F10 opens the menu bar, as on the rest of the desktop; Qt's own style leaves that out. The
+    // bar takes the keyboard first, as Alt pressed and let go alone gives it, so that the arrows
+    // go from menu to menu in it, the focus with them, as a screen reader follows it.
     QMenuBar *bar = window->menuBar();
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     QObject::connect(f10, &QShortcut::activated, bar, [bar] {
-        if (!bar->actions().isEmpty())
-            bar->setActiveAction(bar->actions().constFirst());
+        if (bar->actions().isEmpty())
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &press);
+        QCoreApplication::sendEvent(bar, &release);
+        bar->setActiveAction(bar->actions().constFirst());
     });
 }
 
@@ -195,6 +208,10 @@ void prepare(const forms::Identity &identity)
         QFont::insertSubstitution(from(face.face), from(face.standIn));
     // The runtime says when the program ends: when its last window is closed.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The language of the program's texts, which a screen reader hears of on the accessibility
+    // bus, whatever the system's; and how a screen reader reads its windows.
+    QLocale::setDefault(QLocale(from(identity.language)));
+    qt_accessible::install();
     if (icon == nullptr) {
         icon = new QIcon(picturePath(identity.icon));
         if (icon->availableSizes().isEmpty())
@@ -208,6 +225,10 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     window->setObjectName(from(description.name));
     window->setWindowTitle(from(description.caption));
     window->setWindowIcon(*icon);
+    QStringList text;
+    for (std::size_t i : forms::describedBy(description))
+        text.append(from(description.controls[i].caption));
+    window->setAccessibleDescription(text.join(QLatin1Char('\n')));
 
     auto *client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));

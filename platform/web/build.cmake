@@ -130,7 +130,8 @@ foreach(picture ${FERVOLINO_PICTURES})
 endforeach()
 add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_page}/index.html -DOUTPUT=${page}
-        "-DSITE_URL=${FERVOLINO_SITE_URL}" "-DFILES=${pictures}" -P ${web_export}/page.cmake
+        "-DSITE_URL=${FERVOLINO_SITE_URL}" "-DFILES=${pictures}" -DLANGUAGE=${FERVOLINO_LANGUAGE}
+        -P ${web_export}/page.cmake
     DEPENDS ${web_page}/index.html ${web_export}/page.cmake VERBATIM)
 
 # The page's first frame: the main window as the program first shows it, drawn at build time by
@@ -242,6 +243,13 @@ if(BUILD_TESTING)
     set_tests_properties(pictures_taken PROPERTIES FIXTURES_SETUP pictures TIMEOUT 150 PROCESSORS 2)
     add_test(NAME pictures COMMAND ${PROJECT_SOURCE_DIR}/tests/pictures.sh ${pictures})
     set_tests_properties(pictures PROPERTIES FIXTURES_REQUIRED pictures SKIP_RETURN_CODE 77)
+    # What a screen reader, Orca, says as the joke is played on the page, in the engines that it
+    # reads on the Linux accessibility bus: the desktop build's scenario, given the page.
+    foreach(engine firefox webkit)
+        add_test(NAME web_${engine}_hearing COMMAND ${SYSTEM_PYTHON}
+            ${PROJECT_SOURCE_DIR}/tests/e2e/hearing.py --page ${engine} ${site})
+        set_tests_properties(web_${engine}_hearing PROPERTIES TIMEOUT 300 PROCESSORS 2)
+    endforeach()
     add_test(NAME web_lighthouse COMMAND ${NODE} --test --test-concurrency=1
         ${PROJECT_SOURCE_DIR}/tests/web/lighthouse.test.mjs)
     set_tests_properties(web_lighthouse PROPERTIES TIMEOUT 400 PROCESSORS 2 ENVIRONMENT "FERVOLINO_SITE=${site}")

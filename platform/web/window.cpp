@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,9 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     const int number = static_cast<int>(which);
     // A page's pixel is 1/96 inch, whatever the screen: the browser scales it to the device.
     const forms::Layout layout = forms::layOut(description, 96, measure);
+    std::string describedBy;
+    for (const std::size_t i : forms::describedBy(description))
+        describedBy += (describedBy.empty() ? "" : " ") + std::to_string(i);
     const std::string record = web::Record()
                                        .number("which", number)
                                        .text("caption", description.caption)
@@ -79,6 +83,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
                                        .number("height", layout.clientHeight)
                                        .flag("main", forms::isStart(which))
                                        .flag("finale", forms::isFinale(which))
+                                       .text("describedBy", describedBy)
                                        .done();
     fervolino_build(record.data(), length(record));
     for (std::size_t i = 0; i < description.menu.size(); ++i) {
@@ -94,11 +99,12 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
                                          .done();
         fervolino_menu(menu.data(), length(menu));
     }
-    // The runtime's order is that of the keyboard focus, which the page's follows the elements',
-    // and of drawing, top first.
+    // The elements go in the order in which the window is read, which keeps that of the keyboard
+    // focus, as the page's focus follows the elements; each is drawn at its layer of the
+    // runtime's stacking order, top first.
     const std::vector<std::size_t> order = forms::stackingOrder(description);
-    for (std::size_t rank = 0; rank < order.size(); ++rank) {
-        const std::size_t i = order[rank];
+    for (const std::size_t i : forms::readingOrder(description)) {
+        const auto rank = std::size_t(std::find(order.begin(), order.end(), i) - order.begin());
         const forms::Control &control = description.controls[i];
         const forms::PlacedControl &placed = layout.controls[i];
         web::Record record;

@@ -38,7 +38,7 @@ class AtSpi:
                 # The menu bar takes what the main window has above its client area.
                 origin = (x, y + height - CLIENT_HEIGHT if frame.name == MAIN_TITLE else y)
                 found.append(Window(frame.name, states.contains(pyatspi.STATE_ACTIVE), origin,
-                                    nodes, box=accessibility.role(frame) != "frame"))
+                                    nodes, box=accessibility.role(frame) == "alert"))
         return found
 
     def tree(self, node):
@@ -49,7 +49,7 @@ class AtSpi:
                 yield from self.tree(child)
 
     def node(self, accessible):
-        kind = {"push button": "button", "label": "text", "image": "picture",
+        kind = {"push button": "button", "label": "text", "paragraph": "text", "image": "picture",
                 "menu item": "item"}.get(accessibility.role(accessible))
         if kind is None:
             return None
@@ -87,12 +87,8 @@ def outside(script, fervolino):
     desktop = Desktop()
     try:
         env = desktop.environment({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        env.pop("AT_SPI_BUS_ADDRESS", None)
-        inside = subprocess.run(["dbus-run-session", "--", "/usr/bin/python3",
-                                 os.path.abspath(script), "--inside", fervolino],
-                                env=env, timeout=LIMIT_SECONDS + 5)
-        return inside.returncode
+        return accessibility.in_session(["/usr/bin/python3", os.path.abspath(script), "--inside",
+                                         fervolino], env, timeout=LIMIT_SECONDS + 5)
     except subprocess.TimeoutExpired:
         print("FAIL: the screen reader's session did not end in time", file=sys.stderr)
         return 1

@@ -157,6 +157,10 @@ class Desktop:
         self.width, self.height = width, height
         self.x = xdisplay.Display(self.name)
         self.programs = []
+        # Where the programs' output goes: to the test, which reads it once a program has ended;
+        # or, for programs that run long and say much, such as Qt under a screen reader, nowhere,
+        # lest a pipe that fills stop them.
+        self.output = subprocess.PIPE
         self.pointer = None
         self.window_manager = window_manager
         if window_manager:
@@ -177,7 +181,7 @@ class Desktop:
 
     def start(self, argv, extra_env=None):
         program = subprocess.Popen(argv, env=self.environment(extra_env),
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                   stdout=self.output, stderr=self.output)
         self.programs.append(program)
         return program
 

@@ -1,6 +1,7 @@
-"""How the end-to-end tests start the program: the Linux build as it is, or the Windows build
-under Wine. A test's arguments begin with the program's path, or with `--wine PREFIX` and then
-the path of fervolino.exe."""
+"""How the end-to-end tests start the program: the Linux build as it is, the Windows build under
+Wine, or the page in a browser. A test's arguments begin with the program's path, with `--wine
+PREFIX` and then the path of fervolino.exe, or with `--page ENGINE SITE`, the browser's engine
+("firefox", "webkit") and the page's folder."""
 
 import os
 import sys
@@ -37,4 +38,9 @@ def from_arguments(arguments):
         sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "win32"))
         from wine import Wine
         return Wine(arguments[1], arguments[2]), arguments[3:]
+    if arguments[0] == "--page":
+        # What opens the page is the web tests' own.
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+        from browser import Page
+        return Page(arguments[1], arguments[2]), arguments[3:]
     return Native(arguments[0]), arguments[1:]

@@ -11,7 +11,7 @@ import { engineName, launch, until } from "./engines/index.mjs";
 import {
   ABOUT, MAIN, REWARD, TITLE, buttonsShowing, clickCell, clickText, emptyCell, exitByMenu, layout,
   mainTexts, makeSite, menuItem, noProblems, playChase, setUp, site, siteFile, siteRecipe, started,
-  tearDown, titled, waitForBox, waitForMain, waitForNoBox, world } from "./harness.mjs";
+  tearDown, texts, titled, waitForBox, waitForMain, waitForNoBox, world } from "./harness.mjs";
 
 const limit = { timeout: 90000 };
 // The first button's caption, which the link's preview names.
@@ -36,7 +36,7 @@ test("the link previews itself: description, Open Graph and a 1200 x 630 picture
   assert.equal(tags["og:title"], TITLE);
   assert.ok(tags["og:description"].length > 20);
   assert.equal(tags["og:type"], "website");
-  assert.equal(tags["og:locale"], "pt_BR");
+  assert.equal(tags["og:locale"], texts.language.replace("-", "_"));
   assert.equal(tags["og:image:width"], "1200");
   assert.equal(tags["og:image:height"], "630");
   assert.ok(tags["og:image:alt"].includes(first));
@@ -55,7 +55,7 @@ test("installable: a manifest with the program's name, colours and icons, and no
   const manifest = await (await fetch(new URL("manifest.webmanifest", world.server.url))).json();
   assert.equal(manifest.name, TITLE);
   assert.ok(manifest.short_name && manifest.short_name.length <= 12);
-  assert.equal(manifest.lang, "pt-BR");
+  assert.equal(manifest.lang, texts.language);
   assert.ok(manifest.description.length > 20);
   assert.deepEqual([manifest.start_url, manifest.scope, manifest.display], ["./", "./", "standalone"]);
   const css = readFileSync(path.join(site, siteFile("fervolino.css")), "utf8");

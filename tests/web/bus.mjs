@@ -1,7 +1,7 @@
 // A private D-Bus session with its accessibility bus, and a screen reader's view of the page on it
 // (bus.py): start the session before the browser, so that the browser joins it.
 import { spawn } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { createInterface } from "node:readline";
@@ -9,38 +9,14 @@ import { fileURLToPath } from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-// The session's configuration: the system's session bus, but able to start the accessibility bus
-// and nothing else. A browser on a desktop's session starts the desktop's portals, and the document
-// portal mounts a file system in the session's runtime folder, which the session could then not
-// remove at its end; the page needs none of them.
-function sessionConfig(runtime) {
-  const services = path.join(runtime, "services");
-  mkdirSync(services);
-  copyFileSync("/usr/share/dbus-1/services/org.a11y.Bus.service",
-               path.join(services, "org.a11y.Bus.service"));
-  const config = path.join(runtime, "session.conf");
-  writeFileSync(config, `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <keep_umask/>
-  <listen>unix:path=${path.join(runtime, "bus")}</listen>
-  <servicedir>${services}</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-`);
-  return config;
-}
+// The session's configuration, which starts the accessibility bus and nothing else.
+const sessionConfig = path.join(here, "..", "session", "session.conf");
 
 // A session bus of our own: the environment that names it, for the programs that are to join it.
 export async function privateSession() {
   const runtime = mkdtempSync(path.join(os.tmpdir(), "fervolino-bus-"));
   const daemon = spawn("dbus-daemon", ["--nofork", "--print-address=1",
-    `--config-file=${sessionConfig(runtime)}`], {
+    `--config-file=${sessionConfig}`], {
     stdio: ["ignore", "pipe", "ignore"], env: { ...process.env, XDG_RUNTIME_DIR: runtime } });
   const address = await new Promise((resolve, reject) => {
     let text = "";

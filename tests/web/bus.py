@@ -101,12 +101,22 @@ class Page:
             self.collect(child, window, windows, status)
 
     @staticmethod
-    def text(node):
+    def text(node, depth=0):
+        """A node's text, each child object in it by its own text, as a screen reader reads it."""
         try:
             text = node.queryText()
-            return text.getText(0, text.characterCount).replace(OBJECT, "")
+            own = text.getText(0, text.characterCount)
         except NotImplementedError:
             return ""
+        if depth > 4 or OBJECT not in own:
+            return own.replace(OBJECT, "")
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+        pieces = own.split(OBJECT)
+        said = pieces[0]
+        for index, piece in enumerate(pieces[1:]):
+            child = children[index] if index < len(children) else None
+            said += (Page.text(child, depth + 1) or (child.name or "") if child else "") + piece
+        return said
 
     @staticmethod
     def attributes(node):

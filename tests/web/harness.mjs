@@ -151,7 +151,10 @@ export function frameState(page) {
         .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))
         .map((w) => ({ title: w.querySelector(".caption").textContent, active: w.classList.contains("active"),
           minimized: w.classList.contains("minimized"), maximized: w.classList.contains("maximized"),
-          maximize: w.querySelector(".maximize").getAttribute("aria-label"), frame: rect(w) })),
+          maximize: { name: w.querySelector(".maximize").getAttribute("aria-label"),
+            pressed: w.querySelector(".maximize").getAttribute("aria-pressed"),
+            tip: w.querySelector(".maximize").title },
+          frame: rect(w) })),
       tasks: [...document.querySelectorAll("#taskbar .task")].map((task) =>
         `${task.textContent}${task.getAttribute("aria-pressed") === "true" ? " (pressed)" : ""}`),
       room: rect(document.getElementById("screen")),

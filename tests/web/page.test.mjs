@@ -215,8 +215,16 @@ test("what a screen reader gets: dialogs, buttons by caption, no hidden buttons,
   limit, async (t) => {
     if (world.engine.cannot("accessibility")) return t.skip(world.engine.cannot("accessibility"));
     const page = await started();
+    // The tree in the order in which a screen reader reads it, each node before its children.
     const tree = async () => {
-      const { nodes } = await page.cdp("Accessibility.getFullAXTree");
+      const { nodes: all } = await page.cdp("Accessibility.getFullAXTree");
+      const byId = new Map(all.map((node) => [node.nodeId, node]));
+      const nodes = [];
+      const visit = (node) => {
+        nodes.push(node);
+        for (const id of node.childIds || []) if (byId.has(id)) visit(byId.get(id));
+      };
+      visit(all[0]);
       return nodes.filter((node) => !node.ignored).map((node) => ({
         role: node.role?.value, name: node.name?.value || "",
         pressed: node.properties?.find((p) => p.name === "pressed")?.value?.value }));
@@ -231,14 +239,25 @@ test("what a screen reader gets: dialogs, buttons by caption, no hidden buttons,
     // The frame's boxes by their names, and the taskbar with its window's button pressed.
     for (const name of ["system", "minimize", "maximize", "close"].map((box) => said.frame[box]))
       assert.ok(nodes.some((n) => n.role === "button" && n.name === name), `no button ${name}`);
-    assert.ok(nodes.some((n) => n.role === "toolbar" && n.name === said.frame.taskbar), "no taskbar");
+    // The taskbar, named once: its landmark is, and the toolbar in it says no name again.
+    assert.ok(nodes.some((n) => n.role === "toolbar"), "no taskbar");
+    assert.deepEqual(nodes.filter((n) => n.name === said.frame.taskbar).map((n) => n.role), ["navigation"]);
     assert.ok(nodes.some((n) => n.role === "button" && n.name === MAIN && n.pressed === "true"),
       "the main window's button on the taskbar is not pressed");
     const photoButtons = nodes.filter((n) => n.role === "button" && /^Ver [Ff]oto$/.test(n.name));
     assert.deepEqual(photoButtons.map((n) => n.name), [mainTexts.buttons.c1], "hidden buttons are in the tree");
     assert.ok(nodes.some((n) => n.role === "menubar"));
-    // A label is read by its caption, whatever lines it is drawn in.
-    assert.ok(nodes.some((n) => n.role === "StaticText" && n.name === mainTexts.labels.Label1.caption), "no headline");
+    // A label is read by its caption, whatever lines it is drawn in; the window is read in the
+    // order in which it is drawn, its headline before its button, and described by its text.
+    const headline = nodes.findIndex((n) => n.role === "StaticText" && n.name === mainTexts.labels.Label1.caption);
+    assert.ok(headline >= 0, "no headline");
+    assert.ok(headline < nodes.findIndex((n) => n.role === "button" && n.name === mainTexts.buttons.c1),
+      "the button is read before the headline");
+    const described = (name) => page.evaluate((name) => [...document.querySelectorAll("[role=dialog]")]
+      .filter((w) => w.querySelector(".caption").textContent === name)
+      .map((w) => (w.getAttribute("aria-describedby") || "").split(" ")
+        .map((id) => document.getElementById(id)?.textContent))[0], name);
+    assert.deepEqual(await described(MAIN), [mainTexts.labels.Label1.caption]);
 
     await clickCell(page, 1, 1);
     nodes = await tree();
@@ -247,6 +266,11 @@ test("what a screen reader gets: dialogs, buttons by caption, no hidden buttons,
     nodes = await tree();
     assert.ok(nodes.some((n) => n.role === "dialog" && n.name === ABOUT));
     assert.ok(nodes.some((n) => n.role === "image" && n.name === aboutTexts.pictures.Image1), "the About picture is not described");
+    // The credit before the picture below it.
+    assert.ok(nodes.findIndex((n) => n.role === "StaticText" && n.name === aboutTexts.labels.Label1.caption)
+      < nodes.findIndex((n) => n.role === "image" && n.name === aboutTexts.pictures.Image1),
+      "the picture is read before the credit above it");
+    assert.deepEqual(await described(ABOUT), [aboutTexts.labels.Label1.caption]);
 
     await clickCell(page, 3, 5); // to the main window, whose shortcut Ctrl+H is
     await page.press("Control+h");
@@ -483,6 +507,10 @@ for (const passing of passings) {
     } else if (passing.expect === "copied") {
       assert.deepEqual(outcome.passed, { copied: url });
       assert.ok(outcome.said.endsWith(said.copied), outcome.said);
+      // Said in a status of the offer's own, there from the start, which a screen reader
+      // announces once.
+      assert.equal(await page.evaluate((from) =>
+        document.querySelector(`${from} .copied`).getAttribute("role"), from), "status");
     } else {
       assert.equal(outcome.passed, null);
       assert.deepEqual(outcome.address, { value: url, selected: true });
@@ -583,11 +611,13 @@ for (const framing of framings) {
       const maximised = await frameState(page);
       assert.deepEqual(maximised.windows[0].frame, maximised.room, "the maximised window does not fill the desktop");
       assert.equal(maximised.room.bottom, maximised.taskbar.top, "the desktop does not end at the taskbar");
-      assert.equal(maximised.windows[0].maximize, said.frame.restore);
+      assert.deepEqual(maximised.windows[0].maximize,
+        { name: said.frame.maximize, pressed: "true", tip: said.frame.restore });
       assert.deepEqual(await buttonsShowing(page), [[3, 5]], "the photo button moved in the maximised window");
       await press(await box(MAIN, "maximize"));
       assert.deepEqual((await frameState(page)).windows[0].frame, normal, "restored, the window is not where it was");
-      assert.equal((await frameState(page)).windows[0].maximize, said.frame.maximize);
+      assert.deepEqual((await frameState(page)).windows[0].maximize,
+        { name: said.frame.maximize, pressed: "false", tip: said.frame.maximize });
 
       // A double press on the title bar maximises, and another restores.
       const bar = async () => {
@@ -999,7 +1029,7 @@ test("a run-time error: one line in the console, a box, then a page that says th
     await page.press("Enter");
     await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
     assert.equal(await ended(page), true);
-    assert.deepEqual(await page.evaluate(() => [document.title, document.getElementById("ended").innerText]),
+    assert.deepEqual(await page.evaluate(() => [document.title, document.getElementById("ended").innerText.trim()]),
       [`${TITLE} ${said.failedTitle}`, `${said.failed} ${said.again} ${said.passOn}`]);
     assert.deepEqual(await page.problems(), [`console: fervolino: run-time error: ${probeTexts.error}`]);
     assert.deepEqual(world.reports, []);

@@ -114,13 +114,17 @@ test("the whole chase, its windows and boxes, played through the accessibility b
     "the reward's picture is not described");
 
   // The frame by its names (the icon, a button with a menu, is a push button in one engine and not
-  // in another): the reward minimised by its box, and back from its button on the taskbar,
-  // pressed once it is the active window again.
-  const boxes = reward.nodes.filter((n) => n.role === "push button").map((n) => n.name);
+  // in another; the maximise box a toggle, pressed while the window is maximised): the reward
+  // minimised by its box, and back from its button on the taskbar, pressed once it is the active
+  // window again.
+  const boxes = reward.nodes.filter((n) => /^(push|toggle) button$/.test(n.role)).map((n) => n.name);
   for (const name of [said.frame.minimize, said.frame.maximize, said.frame.close])
     assert.ok(boxes.includes(name), `the reward's frame reads ${JSON.stringify(boxes)}`);
+  assert.ok(reward.nodes.some((n) => n.role === "toggle button" && n.name === said.frame.maximize
+    && !n.pressed), "the reward's maximise box is not a toggle, not pressed");
   await reader.act(reward.nodes.find((n) => n.role === "push button" && n.name === said.frame.minimize).id);
-  const taskbar = (read) => windowOf(read, said.frame.taskbar);
+  // The taskbar, the one toolbar, which its landmark names.
+  const taskbar = (read) => read.windows.find((w) => w.role === "tool bar");
   const task = await readUntil("the reward's button on the taskbar, not pressed", (read) =>
     !windowOf(read, REWARD) && taskbar(read)?.nodes.find((n) => n.name === REWARD && !n.pressed));
   await reader.act(task.id);

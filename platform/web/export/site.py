@@ -11,12 +11,13 @@ look up by name keep theirs. Then:
   names it by its new name, and data-files, a list of the names that the program asks for, becomes
   {"name": "new name"}; the faces are asked for right after the style;
 - fervolino.css: a rule for each face, its file by its new name, and the first frame's rules;
-- manifest.webmanifest: its icons by their new names;
+- manifest.webmanifest: its icons by their new names, and the page's language;
 - sw.js: the lists of files that the worker keeps, the name of the program as JavaScript alone,
   which it keeps only for a browser without WebAssembly, and a hash of the whole build, its
   cache's name;
-- _headers: the rules of the template, the page's own also for /index.html and its policy for the
-  worker, and how long a browser may keep each file.
+- _headers: the rules of the template, the page's own, with the language that the page says it is
+  in, also for /index.html, and its policy for the worker, and how long a browser may keep each
+  file.
 Beside the folder, FOLDER.json keeps what it was made from ({"faces": FACES, "firstFrame": FRAME,
 "files": {"name": "path"}}), for a test that makes another build the same way.
 Usage: site.py FOLDER --faces FACES [--first-frame FRAME] NAME=PATH..."""
@@ -89,8 +90,10 @@ def style(text, renamed, faces):
     return "/* The faces that the page carries. */\n" + rules + text
 
 
-def manifest(text, renamed):
+def manifest(text, renamed, language):
     data = json.loads(text)
+    if language:
+        data["lang"] = language
     for icon in data.get("icons", []):
         if icon["src"] not in renamed:
             fail(f"the manifest names {icon['src']}, which the folder does not have")
@@ -111,13 +114,14 @@ def rules(text):
     return found, comments
 
 
-def headers(text, renamed):
+def headers(text, renamed, language):
     template, comments = rules(text)
     own = dict(template)
     if "/" not in own:
         fail("_headers has no rule for the page, /")
     fresh = f"Cache-Control: {FRESH}"
-    page = own["/"] + [fresh]
+    # The page's language as a header too, for the engines that take it from there alone.
+    page = own["/"] + ([f"Content-Language: {language}"] if language else []) + [fresh]
     policy = [line for line in own["/"] if line.startswith("Content-Security-Policy:")]
     out = [(path, page if path == "/" else lines) for path, lines in template]
     out += [("/index.html", page), ("/sw.js", policy + [fresh])]
@@ -174,9 +178,15 @@ def main(folder, faces_list, frame_file, items):
         if frame:
             text = first_frame(text, frame)
         contents["index.html"] = page(text, renamed, faces).encode("utf-8")
-    for name, write in (("manifest.webmanifest", manifest), ("_headers", headers)):
-        if name in contents:
-            contents[name] = write(contents[name].decode("utf-8"), renamed).encode("utf-8")
+    # The language that the page says it is in, which the manifest and the headers say too.
+    said = re.search(r'<html lang="([^"]+)"', contents.get("index.html", b"").decode("utf-8"))
+    language = said and said.group(1)
+    if "manifest.webmanifest" in contents:
+        contents["manifest.webmanifest"] = manifest(
+            contents["manifest.webmanifest"].decode("utf-8"), renamed, language).encode("utf-8")
+    if "_headers" in contents:
+        contents["_headers"] = headers(contents["_headers"].decode("utf-8"), renamed,
+                                       language).encode("utf-8")
     if "sw.js" in contents:
         contents["sw.js"] = worker(contents["sw.js"].decode("utf-8"), renamed,
                                    contents).encode("utf-8")

@@ -33,7 +33,7 @@
     notice.textContent = document.getElementById(sentence).content.textContent;
     if (sentence === notLoaded) {
       notice.append(" ");
-      notice.append(document.getElementById("ended-normally").content.querySelector("a").cloneNode(true));
+      notice.append(document.getElementById("start-again").content.cloneNode(true));
     }
     notice.hidden = false;
   }

@@ -47,9 +47,15 @@ function ended(status) {
   area().hidden = true;
   // Never a blank page: it says how the program ended, and offers to start it again; a screen
   // reader announces it.
-  const notice = document.getElementById("ended");
-  notice.replaceChildren(sentence(status === 0 ? "ended-normally" : "ended-by-error"));
-  offer(notice);
+  // The sentence, the link that starts the program again and the offer come into the status at
+  // once, in one element, which a screen reader hears of as one addition; the keyboard, which
+  // has nothing left, goes to the link.
+  const said = document.createElement("div");
+  said.append(sentence(status === 0 ? "ended-normally" : "ended-by-error"), " ",
+              sentence("start-again"));
+  offer(said);
+  document.getElementById("ended").replaceChildren(said);
+  said.querySelector("a").focus();
   document.title = `${program.identity.title} ${sentence(status === 0 ? "ended-title" : "failed-title").textContent}`;
 }
 

@@ -30,6 +30,7 @@ export function build(record) {
     // A paragraph, which every engine gives a screen reader as a text of its own.
     said.setAttribute("role", "paragraph");
     setText(said, record.text);
+    said.id = frame.textId(win, index);
     // When the text is first painted, for the start-up benchmark.
     setAttribute(lines, "elementtiming", `window${win.which}-label${index}`);
     made.style.textAlign = record.centred ? "center" : "left";

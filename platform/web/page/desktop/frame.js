@@ -170,7 +170,9 @@ function onDoublePress(win) {
 }
 
 // A window, hidden, from the program's record of it: which, caption, width and height of its
-// client area, whether it is the main window, and whether its opening is the program's finale.
+// client area, whether it is the main window, whether its opening is the program's finale, and
+// the labels that are its text (describedBy, their indexes, a blank between two), which a screen
+// reader speaks with its title when it opens or comes to the front, as a dialog's message.
 // The first frame's window, which shows already, is left showing, and so is its menu bar, so that
 // neither the page nor a screen reader ever sees it go: it is shown when the program shows it.
 export function build(record) {
@@ -187,6 +189,10 @@ export function build(record) {
   // A window with no control to focus takes the focus itself, as a new window does.
   win.element.tabIndex = -1;
   win.element.setAttribute("aria-labelledby", `window${which}-title`);
+  if (record.describedBy) {
+    win.element.setAttribute("aria-describedby",
+      record.describedBy.split(" ").map((index) => textId(win, index)).join(" "));
+  }
   win.element.hidden = !fromFrame(win.element);
   win.icon = file(identity.icon);
   win.title = titleBar(win.element, record.caption, `window${which}-title`, win.icon);
@@ -221,6 +227,11 @@ export function build(record) {
   });
   windows.set(which, win);
   return win;
+}
+
+// The element that says a label's text, by its index in its window's description.
+export function textId(win, index) {
+  return `window${win.which}-text${index}`;
 }
 
 // The window's focus where it was, or on the window itself.
@@ -274,17 +285,20 @@ export function restore(win) {
   changed(win, "state");
 }
 
+// The box says what it does next, as its tip; to a screen reader it is the one box of that name,
+// pressed while the window is maximised, which it hears as the window's new state.
 function setLabel(win) {
-  const label = said(win.maximized ? "restore" : "maximize");
-  win.title.maximize.setAttribute("aria-label", label);
-  win.title.maximize.title = label;
+  win.title.maximize.title = said(win.maximized ? "restore" : "maximize");
+  win.title.maximize.setAttribute("aria-pressed", String(win.maximized));
 }
 
+// The window in front of those left takes the focus before this one goes, so that the focus goes
+// straight from it to that one, and no screen reader hears of a focus on nothing in between.
 export function destroy(which) {
   const win = windows.get(which);
-  win.element.remove();
   windows.delete(which);
   if (active === win) activateFront();
+  win.element.remove();
   changed(win, "destroyed");
 }
 

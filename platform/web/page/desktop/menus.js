@@ -123,15 +123,17 @@ function open(win, entry, focusFirst) {
   else entry.title.focus();
 }
 
+// The focus goes back to the window before the menu that had it goes, so that no screen reader
+// hears of a focus on nothing in between.
 function close(win, keepFocus) {
+  const wasOpen = win.open || win.menubar.contains(document.activeElement);
+  win.open = null;
+  if (wasOpen && !keepFocus) frame.focusWindow(win);
   for (const entry of win.menus) {
     entry.popup.hidden = true;
     entry.title.classList.remove("open", "selected");
     entry.title.setAttribute("aria-expanded", "false");
   }
-  const wasOpen = win.open || win.menubar.contains(document.activeElement);
-  win.open = null;
-  if (wasOpen && !keepFocus) frame.focusWindow(win);
 }
 
 function choose(win, choice) {

@@ -22,11 +22,12 @@ async function passOn(button) {
     }
   }
   const place = button.parentElement;
-  for (const old of place.querySelectorAll(".copied, .address")) old.remove();
+  const copied = place.querySelector(".copied");
+  copied.textContent = "";
+  place.querySelector(".address")?.remove();
   try {
     await navigator.clipboard.writeText(data.url);
-    const copied = element("span", "copied", place);
-    copied.append(" ", sentence("address-copied"));
+    copied.textContent = " " + sentence("address-copied").textContent;
     return;
   } catch (error) {
     // No clipboard, or not for this page: the address itself.
@@ -40,11 +41,12 @@ async function passOn(button) {
 }
 
 // The offer, at the end of an element of the page's own, in a place of its own where what became
-// of it is said.
+// of it is said, in a status that a screen reader announces.
 export function offer(parent) {
   parent.append(" ");
   const place = element("span", "passing", parent);
   place.append(sentence("pass-on"));
   const button = place.querySelector(".pass-on");
   button.addEventListener("click", () => passOn(button));
+  element("span", "copied", place).setAttribute("role", "status");
 }

@@ -50,13 +50,14 @@ function show(win, byKeyboard) {
   (byKeyboard && first ? first.item : menu.popup.querySelector(".menuitem")).focus();
 }
 
+// The focus goes back to the window before the menu that had it goes.
 function close(focusBack) {
   if (!open) return;
-  const win = open.win;
-  open.popup.hidden = true;
-  win.title.system.setAttribute("aria-expanded", "false");
+  const { win, popup } = open;
   open = null;
   if (focusBack) frame.focusWindow(win);
+  popup.hidden = true;
+  win.title.system.setAttribute("aria-expanded", "false");
 }
 
 function choose(win, entry) {

@@ -9,13 +9,13 @@ import { fit } from "./layout.js";
 import { offer } from "./share.js";
 
 // The taskbar is a landmark of the page of its own, beside the desktop, its main part, so that a
-// screen reader's landmarks reach both.
+// screen reader's landmarks reach both. The landmark carries its name, which the toolbar in it
+// would only say again.
 const landmark = element("nav", null, document.body);
 landmark.setAttribute("aria-label", said("taskbar"));
 const bar = element("div", null, landmark);
 bar.id = "taskbar";
 bar.setAttribute("role", "toolbar");
-bar.setAttribute("aria-label", said("taskbar"));
 // Empty until a window shows, but in the first frame.
 bar.hidden = !fromFrame(bar);
 const tasks = element("div", "tasks", bar);

@@ -32,6 +32,7 @@ export function titleBar(parent, text, id, icon) {
   if (icon) {
     made.minimize = frameButton(bar, "minimize", said("minimize"));
     made.maximize = frameButton(bar, "maximize", said("maximize"));
+    made.maximize.setAttribute("aria-pressed", "false");
   }
   made.close = frameButton(bar, "close", said("close"));
   return made;
