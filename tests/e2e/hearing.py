@@ -149,6 +149,9 @@ if __name__ == "__main__":
                                            "--inside", *arguments], os.environ,
                                           timeout=LIMIT_SECONDS)
         sys.exit(status)
+    # A desktop whose screen reader is on tells its programs so in its settings, which this
+    # session does not keep: Qt and the browsers are told here.
+    os.environ.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", GNOME_ACCESSIBILITY="1")
     program, _ = launcher.from_arguments(arguments[1:])
     # A desktop's windows are closed by its window manager, the page's by their own menus.
     sys.exit(run(hear, arguments[1:], window_manager=isinstance(program, launcher.Native)))
