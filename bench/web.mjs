@@ -9,7 +9,7 @@ import { gzipSync } from "node:zlib";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { serve } from "../platform/web/page/serve.mjs";
+import { serve } from "../platform/web/export/serve.mjs";
 import { launch } from "../tests/web/engines/index.mjs";
 import { audit, categories } from "../tests/web/lighthouse.mjs";
 

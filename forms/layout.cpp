@@ -9,33 +9,33 @@ namespace forms {
 
 int toPixels(int twips, double dpi)
 {
-    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+    return static_cast<int>(std::lround(twips * dpi / twipsPerInch));
 }
 
 namespace {
 
-// The font of a control at a density: its own, or the default one. A point is 20 twips, so a font
-// scales with the layout.
+// A font at a density, in twips, so that it scales with the layout.
 PixelFont fontAt(const Font &font, double dpi)
 {
-    const Font used = fontOf(font);
-    return {used.face, toPixels(static_cast<int>(std::lround(used.points * 20)), dpi), used.weight};
+    return {font.face, toPixels(static_cast<int>(std::lround(font.points * twipsPerPoint)), dpi),
+            font.weight};
 }
 
 } // namespace
 
-Layout layOut(const WindowDescription &description, double dpi, const Measure &measure)
+Layout layOut(const WindowDescription &description, double dpi, const Measure &measure,
+              const Font &defaultFont)
 {
     Layout layout = {toPixels(description.clientWidth, dpi),
                      toPixels(description.clientHeight, dpi),
-                     toPixels(32 * 15, dpi),
-                     toPixels(16 * 15, dpi),
+                     toPixels(largeIconTwips, dpi),
+                     toPixels(smallIconTwips, dpi),
                      {}};
     layout.controls.reserve(description.controls.size());
     for (const Control &control : description.controls) {
         PlacedControl placed = {{toPixels(control.left, dpi), toPixels(control.top, dpi),
                                  toPixels(control.width, dpi), toPixels(control.height, dpi)},
-                                fontAt(control.font, dpi),
+                                fontAt(fontOf(control.font, defaultFont), dpi),
                                 {},
                                 0};
         if (control.kind == Kind::Label) {
@@ -46,7 +46,7 @@ Layout layOut(const WindowDescription &description, double dpi, const Measure &m
         }
         const bool pictured = control.kind == Kind::PictureBox || control.kind == Kind::Image;
         if (pictured && !(control.kind == Kind::Image && control.style.stretch))
-            placed.pictureScale = dpi / 96.0;
+            placed.pictureScale = dpi / standardDpi;
         layout.controls.push_back(std::move(placed));
     }
     return layout;

@@ -3,7 +3,7 @@
 // rules, and a backend draws what it is handed; only measuring a piece of text is the backend's.
 #pragma once
 
-#include "forms.h"
+#include "description.h"
 
 #include <cstddef>
 #include <string>
@@ -12,8 +12,12 @@
 
 namespace forms {
 
-// The one place where twips become pixels: 1440 twips to the inch.
+// The one place where twips become pixels, at a density of `dpi` dots to the inch.
 int toPixels(int twips, double dpi);
+
+// A window's icons, large and small, in twips on a side: 32 and 16 pixels at the standard density.
+inline constexpr int largeIconTwips = 32 * twipsPerInch / standardDpi;
+inline constexpr int smallIconTwips = 16 * twipsPerInch / standardDpi;
 
 struct Rect
 {
@@ -82,6 +86,8 @@ private:
     double (*call)(const void *, std::string_view, const PixelFont &) = nullptr;
 };
 
-Layout layOut(const WindowDescription &description, double dpi, const Measure &measure);
+// A window laid out at a density; a control that sets no font takes `defaultFont`, the program's.
+Layout layOut(const WindowDescription &description, double dpi, const Measure &measure,
+              const Font &defaultFont);
 
 } // namespace forms

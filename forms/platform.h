@@ -3,7 +3,9 @@
 // runtime decides what every service means, and the backend tells it what the user did.
 #pragma once
 
-#include "forms.h"
+#include "program.h"
+
+#include <array>
 
 #include <cstddef>
 #include <optional>
@@ -12,7 +14,7 @@
 namespace platform {
 
 // A live window with its controls, as the backend holds it.
-class Window;
+class LiveWindow;
 
 // Before the runtime: reaches the display, as the program that `identity` names. Without one, ends
 // the program with one line on stderr and status 1.
@@ -22,23 +24,24 @@ void stop();
 
 // Whether a picture of this name is built into the program.
 bool hasPicture(std::string_view name);
-// Makes ready what every window needs, such as the program's icon and the fonts.
-void prepare(const forms::Identity &identity);
+// Makes ready what every window of the program needs, such as its icon, its language and the faces
+// that stand in for those that its descriptions name.
+void prepare(const forms::Program &program);
 
 // Builds a window from its description, hidden, every control in its described initial state.
-Window *build(forms::Window which, const forms::WindowDescription &description);
+LiveWindow *build(forms::Window which, const forms::WindowDescription &description);
 // Makes a built window visible, in front of the others, and the active one.
-void present(Window &window);
+void present(LiveWindow &window);
 // Shows or hides the control at this index of the window's description.
-void setVisible(Window &window, std::size_t control, bool visible);
+void setVisible(LiveWindow &window, std::size_t control, bool visible);
 // The control that has the window's keyboard focus: now, if the window is the active one, else
 // once it is active again. None when the focus is on no control of the window.
-std::optional<std::size_t> focusedControl(const Window &window);
+std::optional<std::size_t> focusedControl(const LiveWindow &window);
 // Gives a visible control that takes the focus the window's keyboard focus: at once if the window
 // is the active one, else for when it is active again.
-void focus(Window &window, std::size_t control);
+void focus(LiveWindow &window, std::size_t control);
 // Destroys a window, and no event of it reaches the runtime after this.
-void destroy(Window *window);
+void destroy(LiveWindow &window);
 
 // Whether the program's windows take the user's input. The runtime refuses it while a box is up
 // and once the program ends; a backend whose boxes are not modal by themselves refuses it too.
@@ -59,6 +62,16 @@ void quit();
 
 namespace forms {
 
+// The keys that press the command button that has the focus, on every platform: a backend whose
+// platform presses on fewer of them makes the others press too.
+enum class Key { Space, Enter };
+inline constexpr std::array<Key, 2> pressingKeys = {Key::Space, Key::Enter};
+
+// The running program's faces that stand in for those that its descriptions name, and the font of
+// a control that sets none.
+std::span<const FaceStandIn> faceStandIns();
+const Font &defaultFont();
+
 // From the backend: the user clicked the control at this index of the window's description.
 void clicked(Window window, std::size_t control);
 // From the backend: the user chose the menu entry at this index, by menu or by shortcut.
@@ -66,7 +79,7 @@ void chose(Window window, std::size_t entry);
 // From the backend: the user closed the window, which the backend destroys.
 void closed(Window window);
 // The live instance of a window, or null.
-platform::Window *live(Window window);
+platform::LiveWindow *live(Window window);
 // Whether this is the window that the program starts with, its main window.
 bool isStart(Window window);
 // Whether this is the window whose opening completes what the program is for.

@@ -2,7 +2,7 @@
 // a cell, of which only c1 shows at first; and the menu bar.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/description.h"
 #include "menu_commands.h"
 #include "photo_buttons.h"
 
@@ -81,7 +81,7 @@ inline constexpr forms::WindowDescription description = {
         "Form1", "Fervolino 1.0", 6660, 6090, controls, menu, bindings,
 };
 
-static_assert(forms::isConsistent(description));
+static_assert(forms::accepted<description>());
 // Every button of the chain is a command button of this window.
 static_assert(std::all_of(photo_buttons::chain.begin(), photo_buttons::chain.end(),
                           [](std::string_view name) {

@@ -2,7 +2,7 @@
 // button and reveals the next one of the chain, somewhere else in the grid.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/services.h"
 #include "windows/names.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // language.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/program.h"
 
 namespace fervolino {
 inline constexpr forms::Identity identity = {

@@ -1,7 +1,6 @@
-#include "forms/forms.h"
-#include "program.h"
+#include "forms/program.h"
 
 int main(int argc, char **argv)
 {
-    return forms::runProgram(argc, argv, fervolino::program);
+    return forms::runProgram(argc, argv, forms::linkedProgram());
 }

@@ -2,6 +2,7 @@
 // windows that it opens.
 #include "program.h"
 
+#include "faces.h"
 #include "identity.h"
 #include "main_window/form1.h"
 #include "main_window/menu_commands.h"
@@ -23,14 +24,20 @@ constexpr std::array<forms::TableEntry, 3> table = {{
 // clang-format on
 
 // Each window stands at the place in the table that its name gives it.
-static_assert(forms::isWindowTable(table));
+static_assert(forms::isTable(table));
 
 constexpr auto windows = forms::descriptionsOf(table);
+constexpr auto prompts = forms::textsOf(menu_commands::prompts);
 
 } // namespace
 
-const forms::Program program = {identity, windows, Window::Form1, Window::Form2};
-
-const std::span<const std::string_view> boxPrompts = menu_commands::prompts;
+// A control that sets no font takes the buttons' own.
+const forms::Program program
+        = {identity, windows, Window::Form1, Window::Form2, prompts, faces, form1::buttonFont};
 
 } // namespace fervolino
+
+const forms::Program &forms::linkedProgram()
+{
+    return fervolino::program;
+}

@@ -1,19 +1,14 @@
 // Fervolino as a program of the forms runtime: what start-up hands the runtime.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/program.h"
 #include "windows/names.h"
-
-#include <span>
-#include <string_view>
 
 namespace fervolino {
 
-// Its identity, its window table, indexed by Window, its start window, Form1, and the reward,
-// Form2, whose opening is what the chase is for.
+// Its identity; its window table, indexed by Window; its start window, Form1, and the reward,
+// Form2, whose opening is what the chase is for; what its boxes say; the faces that stand in for
+// those that its windows name; and the font of a control that sets none.
 extern const forms::Program program;
-// What its message boxes say, beside what its windows show: for the web build, which keeps in the
-// faces that the page carries every character that the program shows.
-extern const std::span<const std::string_view> boxPrompts;
 
 } // namespace fervolino

@@ -2,7 +2,9 @@
 // that fails: it hides a control that its window does not have. The end-to-end tests click it to
 // see what a run-time error does to a whole program: one line on stderr, a box that says what
 // failed, and status 1 once the box is dismissed.
-#include "forms/forms.h"
+#include "forms/program.h"
+#include "forms/services.h"
+#include "program/faces.h"
 #include "program/identity.h"
 
 namespace forms {
@@ -27,7 +29,9 @@ constexpr forms::Binding bindings[] = {
 constexpr forms::WindowDescription probe = {"Form1", "Sonda", 3000, 2000, controls, {}, bindings};
 constexpr std::array<const forms::WindowDescription *, 1> windows = {&probe};
 // It is the program, whose pictures it is built with, with another window.
-constexpr forms::Program program = {fervolino::identity, windows, Window::Form1};
+constexpr forms::Font font = {"MS Sans Serif", 8.25, 400};
+constexpr forms::Program program
+        = {fervolino::identity, windows, Window::Form1, {}, {}, fervolino::faces, font};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // A program on the forms runtime that the tests start as a separate process, to watch what only a
 // whole process shows: how it ends, and how it fails. Usage: probe SCENARIO [ARGUMENT]
-#include "forms/forms.h"
+#include "forms/program.h"
+#include "forms/services.h"
 #include "platform/linux/window.h"
 #include "program/program.h"
 
@@ -48,7 +49,7 @@ void closeOwnWindow()
 
 void clickOnce(Window which, const char *name)
 {
-    static_cast<QAbstractButton *>(qt_forms::control(which, name))->click();
+    static_cast<QAbstractButton *>(qt::control(which, name))->click();
 }
 
 constexpr forms::Control buttons[] = {
@@ -106,7 +107,7 @@ int main(int argc, char **argv)
         for (std::size_t at = 0; at < program.windows.size(); ++at) {
             const auto window = Window(at);
             forms::show(window);
-            QObject::connect(qt_forms::window(window), &QObject::destroyed,
+            QObject::connect(qt::window(window), &QObject::destroyed,
                              [name = program.windows[at]->name] {
                                  std::printf("destroyed %.*s\n", int(name.size()), name.data());
                              });
@@ -130,13 +131,13 @@ int main(int argc, char **argv)
         });
         watch->start(10);
         QTimer::singleShot(0, [] {
-            qt_forms::window(Window::Form1)->findChild<QAction *>("ExitItem")->trigger();
+            qt::window(Window::Form1)->findChild<QAction *>("ExitItem")->trigger();
             std::puts("after the Exit command");
         });
     } else if (scenario == "end") {
         // A click that is still on its way when the program ends must reach no handler.
         QTimer::singleShot(0, [] {
-            if (auto *late = qt_forms::control(Window::Form2, "Command1"))
+            if (auto *late = qt::control(Window::Form2, "Command1"))
                 QMetaObject::invokeMethod(late, "click", Qt::QueuedConnection);
             forms::press(Window::Form1, "Command1");
         });
@@ -150,12 +151,12 @@ int main(int argc, char **argv)
         // that one ends it.
         forms::show(Window::Form2);
         QTimer::singleShot(0, [] {
-            qt_forms::window(Window::Form1)->close();
+            qt::window(Window::Form1)->close();
             std::puts("main window closed");
         });
         QTimer::singleShot(200, [] {
             std::puts("still running");
-            qt_forms::window(Window::Form2)->close();
+            qt::window(Window::Form2)->close();
         });
     } else if (scenario == "close-by-handler") {
         // A window closed by its own button is gone, and shows anew; closing the main window
@@ -164,8 +165,8 @@ int main(int argc, char **argv)
         QTimer::singleShot(0, [] { clickOnce(Window::Form2, "Command2"); });
         QTimer::singleShot(50, [] {
             forms::show(Window::Form2);
-            std::puts(qt_forms::control(Window::Form2, "Command2") != nullptr ? "shown anew"
-                                                                              : "not shown");
+            std::puts(qt::control(Window::Form2, "Command2") != nullptr ? "shown anew"
+                                                                        : "not shown");
             forms::close(Window::Form1);
             std::puts("main window closed");
             clickOnce(Window::Form2, "Command2");

@@ -2,7 +2,8 @@
 // and a watch for the message boxes that handlers put up.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/program.h"
+#include "forms/services.h"
 #include "platform/linux/window.h"
 #include "program/program.h"
 
@@ -146,12 +147,9 @@ public:
         forms::show(Window::Form1);
     }
 
-    static QWidget *window(Window which) { return qt_forms::window(which); }
+    static QWidget *window(Window which) { return qt::window(which); }
 
-    static QWidget *control(Window which, const char *name)
-    {
-        return qt_forms::control(which, name);
-    }
+    static QWidget *control(Window which, const char *name) { return qt::control(which, name); }
 
     static QAbstractButton *button(const char *name)
     {

@@ -30,9 +30,9 @@ QStringList grid()
     return names;
 }
 
-qt_forms::Label *labelOf(Window which, const char *name)
+qt::Label *labelOf(Window which, const char *name)
 {
-    return dynamic_cast<qt_forms::Label *>(Program::control(which, name));
+    return dynamic_cast<qt::Label *>(Program::control(which, name));
 }
 
 } // namespace
@@ -107,15 +107,20 @@ void Layout::labelsKeepTheirLinesAtEveryDensity()
     };
     for (std::size_t which = 0; which < fervolino::program.windows.size(); ++which) {
         const forms::WindowDescription &description = *fervolino::program.windows[which];
-        const forms::Layout at96 = forms::layOut(description, 96, measure);
-        const forms::Layout layout = forms::layOut(description, dpi, measure);
+        const forms::Font &font = fervolino::program.defaultFont;
+        const forms::Layout at96 = forms::layOut(description, forms::standardDpi, measure, font);
+        const forms::Layout layout = forms::layOut(description, dpi, measure, font);
         QCOMPARE(layout.clientWidth, forms::toPixels(description.clientWidth, dpi));
-        QCOMPARE(layout.smallIcon, forms::toPixels(16 * 15, dpi));
+        QCOMPARE(layout.smallIcon, forms::toPixels(forms::smallIconTwips, dpi));
         for (std::size_t i = 0; i < description.controls.size(); ++i) {
             const forms::Control &control = description.controls[i];
             const forms::PlacedControl &placed = layout.controls[i];
-            QVERIFY(std::abs(placed.place.width - at96.controls[i].place.width * dpi / 96) <= 1);
-            QVERIFY(std::abs(placed.font.pixels - at96.controls[i].font.pixels * dpi / 96) <= 1);
+            QVERIFY(std::abs(placed.place.width
+                             - at96.controls[i].place.width * dpi / forms::standardDpi)
+                    <= 1);
+            QVERIFY(std::abs(placed.font.pixels
+                             - at96.controls[i].font.pixels * dpi / forms::standardDpi)
+                    <= 1);
             if (control.kind != forms::Kind::Label)
                 continue;
             const QString name
@@ -197,7 +202,7 @@ void Layout::onlyTheFirstButtonShowsAtStart()
 
 void Layout::headlineShowsInTwoLinesInsideItsLabel()
 {
-    qt_forms::Label *headline = labelOf(Window::Form1, "Label1");
+    qt::Label *headline = labelOf(Window::Form1, "Label1");
     QVERIFY(headline != nullptr);
     QCOMPARE(headline->geometry(), QRect(24, 16, 393, 57));
     QCOMPARE(headline->palette().color(QPalette::WindowText), QColor(192, 64, 0));
@@ -234,7 +239,7 @@ void Layout::labelsBreakIntoTheLinesOfEveryBuild()
     QFETCH(int, window);
     QFETCH(QString, label);
     forms::show(Window(window));
-    qt_forms::Label *shown = labelOf(Window(window), qPrintable(label));
+    qt::Label *shown = labelOf(Window(window), qPrintable(label));
     QVERIFY(shown != nullptr);
     const QJsonValue expected = windowTexts(Window(window))["labels"][label];
     QCOMPARE(shown->text(), expected["caption"].toString());
@@ -250,7 +255,7 @@ void Layout::captionsFitTheirControls()
         QVERIFY(button->sizeHint().width() <= button->width());
         QVERIFY(button->fontMetrics().height() < button->height());
     }
-    qt_forms::Label *title = labelOf(Window::Form2, "Label1");
+    qt::Label *title = labelOf(Window::Form2, "Label1");
     QCOMPARE(title->lines.size(), 1);
     QVERIFY(QFontInfo(title->font()).bold());
     QCOMPARE(QFontInfo(title->font()).pixelSize(), 32); // 24 pt

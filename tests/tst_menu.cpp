@@ -225,7 +225,7 @@ void Menu::creditTextShowsInThreeCentredLines()
     QVERIFY(caption.mid(second).contains(":  "));
 
     forms::show(about);
-    auto *credits = dynamic_cast<qt_forms::Label *>(Program::control(about, "Label1"));
+    auto *credits = dynamic_cast<qt::Label *>(Program::control(about, "Label1"));
     QVERIFY(credits != nullptr);
     const QStringList &lines = credits->lines;
     const QStringList sentences

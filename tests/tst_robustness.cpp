@@ -28,7 +28,7 @@ QString describe(QWidget *window)
                                .arg(child->width())
                                .arg(child->height())
                                .arg(child->isVisibleTo(window));
-        if (auto *label = dynamic_cast<qt_forms::Label *>(child))
+        if (auto *label = dynamic_cast<qt::Label *>(child))
             line += " " + label->lines.join('|');
         lines << line;
     }

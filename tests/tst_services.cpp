@@ -2,6 +2,8 @@
 // process where only a whole process can show it.
 #include "support.h"
 
+#include "main_window/menu_commands.h"
+
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -78,11 +80,11 @@ void Services::messageBox_data()
 void Services::messageBox()
 {
     QFETCH(QString, dismissal);
-    const QString prompt = QStringLiteral("Uma caixa: é só clicar OK.");
+    const QString prompt = support::menuItem("HelpItem")["box"].toString();
     bool returned = false;
     const bool seen = support::withMessageBox(
             [&] {
-                forms::msgBox(prompt.toStdString());
+                forms::msgBox(forms::Prompt::Help);
                 returned = true;
             },
             [&](QMessageBox *box) {
@@ -112,7 +114,7 @@ void Services::messageBox()
 void Services::messageBoxBlocksThePrograms_windows()
 {
     forms::show(Window::Form2);
-    QVERIFY(support::withMessageBox([] { forms::msgBox("Uma caixa."); },
+    QVERIFY(support::withMessageBox([] { forms::msgBox(forms::Prompt::Help); },
                                     [](QMessageBox *box) {
                                         click(Program::button("c1"));
                                         QCOMPARE(support::visiblePhotoButtons(),

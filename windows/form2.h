@@ -2,7 +2,7 @@
 // label reaches down past the top of the picture box, which is drawn over it there.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/description.h"
 
 namespace form2 {
 
@@ -29,6 +29,6 @@ inline constexpr forms::WindowDescription description = {
         "Form2", "Obrigado por perder tempo com isso.", 6825, 6900, controls, {}, {},
 };
 
-static_assert(forms::isConsistent(description));
+static_assert(forms::accepted<description>());
 
 } // namespace form2

@@ -1,7 +1,7 @@
 // Form3, the About window: the credit text above a stretched picture.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/description.h"
 
 namespace form3 {
 
@@ -37,6 +37,6 @@ inline constexpr forms::WindowDescription description = {
         "Form3", "Sobre", 5355, 6780, controls, {}, {},
 };
 
-static_assert(forms::isConsistent(description));
+static_assert(forms::accepted<description>());
 
 } // namespace form3

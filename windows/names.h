@@ -2,7 +2,7 @@
 // name with its window's description. A handler names a window by these.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/description.h"
 
 namespace forms {
 enum class Window : std::size_t {

@@ -5,7 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-namespace qt_accessible {
+namespace qt {
 
 namespace {
 
@@ -21,7 +21,7 @@ public:
 class Paragraph : public QAccessibleWidget
 {
 public:
-    explicit Paragraph(qt_forms::Label *label)
+    explicit Paragraph(qt::Label *label)
         : QAccessibleWidget(label, QAccessible::Paragraph), label(label)
     { }
 
@@ -33,14 +33,14 @@ public:
     }
 
 private:
-    qt_forms::Label *label;
+    qt::Label *label;
 };
 
 QAccessibleInterface *readAs(const QString &, QObject *object)
 {
-    if (auto *window = dynamic_cast<platform::Window *>(object))
+    if (auto *window = dynamic_cast<platform::LiveWindow *>(object))
         return new DialogWindow(window);
-    if (auto *label = dynamic_cast<qt_forms::Label *>(object))
+    if (auto *label = dynamic_cast<qt::Label *>(object))
         return new Paragraph(label);
     return nullptr;
 }
@@ -52,4 +52,4 @@ void install()
     QAccessible::installFactory(readAs);
 }
 
-} // namespace qt_accessible
+} // namespace qt

@@ -3,9 +3,9 @@
 // of that text.
 #pragma once
 
-namespace qt_accessible {
+namespace qt {
 
 // Makes Qt read the program's windows and labels so, from here on.
 void install();
 
-} // namespace qt_accessible
+} // namespace qt

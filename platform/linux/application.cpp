@@ -28,12 +28,12 @@ void deleteDestroyedWindows()
 
 void start(int &argc, char **argv, const forms::Identity &identity)
 {
-    startup::guardPlatform(argc, argv, identity.name);
+    qt::guardPlatform(argc, argv, identity.name);
     application = std::make_unique<QApplication>(argc, argv);
-    startup::platformStarted();
-    QApplication::setApplicationName(qt_text::from(identity.title));
-    QApplication::setApplicationVersion(qt_text::from(identity.version));
-    QGuiApplication::setDesktopFileName(qt_text::from(identity.appId));
+    qt::platformStarted();
+    QApplication::setApplicationName(qt::from(identity.title));
+    QApplication::setApplicationVersion(qt::from(identity.version));
+    QGuiApplication::setDesktopFileName(qt::from(identity.appId));
 }
 
 void stop()

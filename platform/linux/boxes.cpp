@@ -26,8 +26,8 @@ void takeInput(bool) { }
 void messageBox(std::string_view title, std::string_view prompt)
 {
     const QPointer<QWidget> before = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::NoIcon, qt_text::from(title), qt_text::from(prompt),
-                    QMessageBox::Ok, before);
+    QMessageBox box(QMessageBox::NoIcon, qt::from(title), qt::from(prompt), QMessageBox::Ok,
+                    before);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -40,8 +40,7 @@ void messageBox(std::string_view title, std::string_view prompt)
 void errorBox(std::string_view title, std::string_view text)
 {
     if (hasDisplay())
-        QMessageBox::critical(QApplication::activeWindow(), qt_text::from(title),
-                              qt_text::from(text));
+        QMessageBox::critical(QApplication::activeWindow(), qt::from(title), qt::from(text));
 }
 
 } // namespace platform

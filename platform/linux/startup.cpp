@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace startup {
+namespace qt {
 
 namespace {
 
@@ -84,4 +84,4 @@ void platformStarted()
     held = nullptr;
 }
 
-} // namespace startup
+} // namespace qt

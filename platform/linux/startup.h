@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace startup {
+namespace qt {
 
 // Ends the program with one line on stderr and status 1 when there is no display to connect to,
 // or when the platform fails to start: Qt itself would abort with a core dump.
@@ -13,4 +13,4 @@ void guardPlatform(int argc, char **argv, std::string_view name);
 // the platform said while it started.
 void platformStarted();
 
-} // namespace startup
+} // namespace qt

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-namespace qt_text {
+namespace qt {
 
 inline QString from(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-} // namespace qt_text
+} // namespace qt

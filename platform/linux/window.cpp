@@ -22,12 +22,27 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 #include <QStyle>
 
 #include <cmath>
 #include <string>
 
-namespace qt_forms {
+namespace qt {
+
+// Space presses a button by Qt's own rule; Enter, which the runtime's rule adds, presses it here.
+void Button::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier
+        && std::find(forms::pressingKeys.begin(), forms::pressingKeys.end(), forms::Key::Enter)
+                   != forms::pressingKeys.end()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
 
 // As a label draws its own plain text, only in the label's lines.
 void Label::paintEvent(QPaintEvent *)
@@ -38,13 +53,13 @@ void Label::paintEvent(QPaintEvent *)
                           isEnabled(), lines.join(QLatin1Char('\n')), foregroundRole());
 }
 
-} // namespace qt_forms
+} // namespace qt
 
 namespace platform {
 
 namespace {
 
-using qt_text::from;
+using qt::from;
 
 QIcon *icon = nullptr;
 
@@ -88,7 +103,7 @@ QWidget *buildControl(forms::Window which, std::size_t index, const forms::Contr
     QWidget *widget = nullptr;
     switch (control.kind) {
     case Kind::CommandButton: {
-        auto *button = new QPushButton(from(control.caption), client);
+        auto *button = new qt::Button(from(control.caption), client);
         QObject::connect(button, &QAbstractButton::clicked, button,
                          [which, index] { forms::clicked(which, index); });
         widget = button;
@@ -97,7 +112,7 @@ QWidget *buildControl(forms::Window which, std::size_t index, const forms::Contr
     case Kind::Label: {
         // Given its text once it is made: Qt makes a widget's accessible object when its text is
         // set, and keeps it, and inside QLabel's constructor the widget is no label of ours yet.
-        auto *label = new qt_forms::Label(client);
+        auto *label = new qt::Label(client);
         label->setText(from(control.caption));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(
@@ -131,7 +146,7 @@ QWidget *buildControl(forms::Window which, std::size_t index, const forms::Contr
                         placed.place.height);
     widget->setFont(makeFont(placed.font));
     if (control.kind == forms::Kind::Label) {
-        auto *label = static_cast<qt_forms::Label *>(widget);
+        auto *label = static_cast<qt::Label *>(widget);
         label->lines = from(placed.lines).split(QLatin1Char('\n'));
     }
     if (control.style.fore != forms::DefaultColour) {
@@ -160,8 +175,9 @@ void buildMenu(forms::Window which, const forms::WindowDescription &description,
             continue;
         QAction *action = menu->addAction(from(entry.caption));
         action->setObjectName(from(entry.name));
-        if (!entry.shortcut.empty())
-            action->setShortcut(QKeySequence(from(entry.shortcut), QKeySequence::PortableText));
+        if (const forms::Shortcut shortcut = forms::shortcutOf(entry.shortcut))
+            action->setShortcut(
+                    QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_A + (shortcut.letter - 'A'))));
         QObject::connect(action, &QAction::triggered, action,
                          [which, index] { forms::chose(which, index); });
     }
@@ -183,14 +199,14 @@ void buildMenu(forms::Window which, const forms::WindowDescription &description,
 
 } // namespace
 
-Window::Window(forms::Window which) : which(which)
+LiveWindow::LiveWindow(forms::Window which) : which(which)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
 // A user's close destroys the window, and the runtime forgets it at once, so that a show that
 // comes before the deferred deletion builds a new instance.
-void Window::closeEvent(QCloseEvent *event)
+void LiveWindow::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
@@ -202,26 +218,27 @@ bool hasPicture(std::string_view name)
     return QFile::exists(picturePath(name));
 }
 
-void prepare(const forms::Identity &identity)
+void prepare(const forms::Program &program)
 {
-    for (const forms::FaceStandIn &face : forms::faceStandIns)
+    for (const forms::FaceStandIn &face : program.faces)
         QFont::insertSubstitution(from(face.face), from(face.standIn));
     // The runtime says when the program ends: when its last window is closed.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The language of the program's texts, which a screen reader hears of on the accessibility
     // bus, whatever the system's; and how a screen reader reads its windows.
-    QLocale::setDefault(QLocale(from(identity.language)));
-    qt_accessible::install();
+    QLocale::setDefault(QLocale(from(program.identity.language)));
+    qt::install();
     if (icon == nullptr) {
-        icon = new QIcon(picturePath(identity.icon));
+        icon = new QIcon(picturePath(program.identity.icon));
         if (icon->availableSizes().isEmpty())
-            forms::runtimeError("cannot decode the application icon " + std::string(identity.icon));
+            forms::runtimeError("cannot decode the application icon "
+                                + std::string(program.identity.icon));
     }
 }
 
-Window *build(forms::Window which, const forms::WindowDescription &description)
+LiveWindow *build(forms::Window which, const forms::WindowDescription &description)
 {
-    auto *window = new Window(which);
+    auto *window = new LiveWindow(which);
     window->setObjectName(from(description.name));
     window->setWindowTitle(from(description.caption));
     window->setWindowIcon(*icon);
@@ -232,7 +249,8 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
 
     auto *client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
-    const forms::Layout layout = forms::layOut(description, client->logicalDpiX(), measure);
+    const forms::Layout layout
+            = forms::layOut(description, client->logicalDpiX(), measure, forms::defaultFont());
     for (std::size_t i = 0; i < description.controls.size(); ++i)
         window->controls.push_back(
                 buildControl(which, i, description.controls[i], layout.controls[i], client));
@@ -261,7 +279,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     return window;
 }
 
-void present(Window &window)
+void present(LiveWindow &window)
 {
     window.show();
     window.raise();
@@ -271,12 +289,12 @@ void present(Window &window)
     QGuiApplication::sync();
 }
 
-void setVisible(Window &window, std::size_t control, bool visible)
+void setVisible(LiveWindow &window, std::size_t control, bool visible)
 {
     window.controls.at(control)->setVisible(visible);
 }
 
-std::optional<std::size_t> focusedControl(const Window &window)
+std::optional<std::size_t> focusedControl(const LiveWindow &window)
 {
     // A window keeps the widget that has its focus while another window is active.
     const QWidget *focused = window.focusWidget();
@@ -286,7 +304,7 @@ std::optional<std::size_t> focusedControl(const Window &window)
     return std::nullopt;
 }
 
-void focus(Window &window, std::size_t control)
+void focus(LiveWindow &window, std::size_t control)
 {
     // Taken at once in the active window; in any other, when it is active again.
     window.controls.at(control)->setFocus(Qt::OtherFocusReason);
@@ -294,12 +312,10 @@ void focus(Window &window, std::size_t control)
 
 // A handler may close the window whose button it runs for, so the window goes once that event is
 // done; stop() deletes any that are left.
-void destroy(Window *window)
+void destroy(LiveWindow &window)
 {
-    if (window == nullptr)
-        return;
-    window->hide();
-    window->deleteLater();
+    window.hide();
+    window.deleteLater();
 }
 
 } // namespace platform

@@ -2,11 +2,11 @@
 // each control of its description, in the description's order.
 #pragma once
 
-#include "forms/forms.h"
 #include "forms/platform.h"
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStringList>
 
 #include <string_view>
@@ -15,7 +15,7 @@
 class QCloseEvent;
 class QPaintEvent;
 
-namespace qt_forms {
+namespace qt {
 
 // A label, drawn in the lines that the runtime's rule breaks its caption into; its text, which a
 // screen reader and automation read, is the caption itself.
@@ -30,14 +30,24 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace qt_forms
+// A command button, which every key that the runtime says presses the focused button presses.
+class Button : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+} // namespace qt
 
 namespace platform {
 
-class Window : public QMainWindow
+class LiveWindow : public QMainWindow
 {
 public:
-    explicit Window(forms::Window which);
+    explicit LiveWindow(forms::Window which);
 
     std::vector<QWidget *> controls;
 
@@ -50,7 +60,7 @@ private:
 
 } // namespace platform
 
-namespace qt_forms {
+namespace qt {
 
 // A live window, or null: for looking at the windows from the program's own tests.
 inline QWidget *window(forms::Window which)
@@ -67,4 +77,4 @@ inline QWidget *control(forms::Window which, std::string_view name)
     return live->findChild<QWidget *>(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }
 
-} // namespace qt_forms
+} // namespace qt

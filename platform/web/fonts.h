@@ -3,9 +3,10 @@
 // (fonts.py), in a file of the page's folder.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/program.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace web {
@@ -24,12 +25,13 @@ inline constexpr std::array<ShippedFont, 3> shippedFonts = {{
         {"sans-bold.woff2", "Fervolino Sans", 700, "Liberation Sans"},
 }};
 
-// The shipped family that stands in for a face that the descriptions name, or none. A page cannot
-// ask which faces a system has, so it names the face of the description, then this one, whose
-// measures the layout was checked with.
-constexpr std::string_view shippedFamily(std::string_view face)
+// The shipped family that stands in for a face that the descriptions name, among a program's faces,
+// or none. A page cannot ask which faces a system has, so it names the face of the description,
+// then this one, whose measures the layout was checked with.
+constexpr std::string_view shippedFamily(std::string_view face,
+                                         std::span<const forms::FaceStandIn> faces)
 {
-    for (const forms::FaceStandIn &candidate : forms::faceStandIns) {
+    for (const forms::FaceStandIn &candidate : faces) {
         if (candidate.face != face)
             continue;
         for (const ShippedFont &shipped : shippedFonts)

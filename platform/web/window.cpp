@@ -6,73 +6,39 @@
 
 #include "forms/layout.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <string>
 #include <string_view>
-
-// clang-format off
-EM_JS(void, fervolino_build, (const char *record, int length), {
-    Fervolino.build(JSON.parse(UTF8ToString(record, length)));
-});
-EM_JS(void, fervolino_control, (const char *record, int length), {
-    Fervolino.control(JSON.parse(UTF8ToString(record, length)));
-});
-EM_JS(void, fervolino_menu, (const char *record, int length), {
-    Fervolino.menu(JSON.parse(UTF8ToString(record, length)));
-});
-EM_JS(double, fervolino_measure, (const char *text, int textLength, const char *font,
-                                 int fontLength), {
-    return Fervolino.measure(UTF8ToString(text, textLength), UTF8ToString(font, fontLength));
-});
-EM_JS(void, fervolino_present, (int which), { Fervolino.present(which); });
-EM_JS(void, fervolino_visible, (int which, int index, int visible), {
-    Fervolino.visible(which, index, visible != 0);
-});
-EM_JS(int, fervolino_focused, (int which), { return Fervolino.focused(which); });
-EM_JS(void, fervolino_focus, (int which, int index), { Fervolino.focus(which, index); });
-EM_JS(void, fervolino_destroy, (int which), { Fervolino.destroy(which); });
-// clang-format on
 
 namespace platform {
 
 namespace {
 
-int length(std::string_view text)
-{
-    return static_cast<int>(text.size());
-}
-
+// A face as CSS names it, with the face that the page carries in its stead.
 std::string family(std::string_view face)
 {
     std::string stack = "\"" + std::string(face) + "\"";
-    if (const std::string_view shipped = web::shippedFamily(face); !shipped.empty())
+    if (const std::string_view shipped = web::shippedFamily(face, forms::faceStandIns());
+        !shipped.empty())
         stack += ", \"" + std::string(shipped) + "\"";
     return stack + ", sans-serif";
 }
 
-// A font as CSS names it, with the face that the page carries in its stead.
-std::string css(const forms::PixelFont &font)
-{
-    return std::to_string(font.weight) + " " + std::to_string(font.pixels) + "px "
-           + family(font.face);
-}
-
 double measure(std::string_view text, const forms::PixelFont &font)
 {
-    const std::string named = css(font);
-    return fervolino_measure(text.data(), length(text), named.data(), length(named));
+    const std::string_view shipped = web::shippedFamily(font.face, forms::faceStandIns());
+    return page::measure(text, shipped, font.pixels, font.weight);
 }
 
 } // namespace
 
-Window *build(forms::Window which, const forms::WindowDescription &description)
+LiveWindow *build(forms::Window which, const forms::WindowDescription &description)
 {
-    auto *window = new Window {which, description};
+    auto *window = new LiveWindow {which, description};
     const int number = static_cast<int>(which);
     // A page's pixel is 1/96 inch, whatever the screen: the browser scales it to the device.
-    const forms::Layout layout = forms::layOut(description, 96, measure);
+    const forms::Layout layout
+            = forms::layOut(description, forms::standardDpi, measure, forms::defaultFont());
     std::string describedBy;
     for (const std::size_t i : forms::describedBy(description))
         describedBy += (describedBy.empty() ? "" : " ") + std::to_string(i);
@@ -85,10 +51,10 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
                                        .flag("finale", forms::isFinale(which))
                                        .text("describedBy", describedBy)
                                        .done();
-    fervolino_build(record.data(), length(record));
+    page::build(record);
     for (std::size_t i = 0; i < description.menu.size(); ++i) {
         const forms::MenuEntry &entry = description.menu[i];
-        const char letter = forms::controlLetter(entry.shortcut);
+        const char letter = forms::shortcutOf(entry.shortcut).letter;
         const std::string menu = web::Record()
                                          .number("which", number)
                                          .number("index", int(i))
@@ -97,7 +63,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
                                          .text("shortcut", entry.shortcut)
                                          .text("letter", std::string_view(&letter, letter ? 1 : 0))
                                          .done();
-        fervolino_menu(menu.data(), length(menu));
+        page::menu(menu);
     }
     // The elements go in the order in which the window is read, which keeps that of the keyboard
     // focus, as the page's focus follows the elements; each is drawn at its layer of the
@@ -130,38 +96,36 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
         if (control.style.fore != forms::DefaultColour)
             record.number("colour", static_cast<int>(control.style.fore));
         const std::string json = record.done();
-        fervolino_control(json.data(), length(json));
+        page::control(json);
     }
     return window;
 }
 
-void present(Window &window)
+void present(LiveWindow &window)
 {
-    fervolino_present(static_cast<int>(window.which));
+    page::present(static_cast<int>(window.which));
 }
 
-void setVisible(Window &window, std::size_t control, bool visible)
+void setVisible(LiveWindow &window, std::size_t control, bool visible)
 {
-    fervolino_visible(static_cast<int>(window.which), static_cast<int>(control), visible);
+    page::setVisible(static_cast<int>(window.which), static_cast<int>(control), visible);
 }
 
-std::optional<std::size_t> focusedControl(const Window &window)
+std::optional<std::size_t> focusedControl(const LiveWindow &window)
 {
-    const int index = fervolino_focused(static_cast<int>(window.which));
+    const int index = page::focused(static_cast<int>(window.which));
     return index >= 0 ? std::optional<std::size_t>(index) : std::nullopt;
 }
 
-void focus(Window &window, std::size_t control)
+void focus(LiveWindow &window, std::size_t control)
 {
-    fervolino_focus(static_cast<int>(window.which), static_cast<int>(control));
+    page::focus(static_cast<int>(window.which), static_cast<int>(control));
 }
 
-void destroy(Window *window)
+void destroy(LiveWindow &window)
 {
-    if (window == nullptr)
-        return;
-    fervolino_destroy(static_cast<int>(window->which));
-    delete window;
+    page::destroy(static_cast<int>(window.which));
+    delete &window;
 }
 
 } // namespace platform

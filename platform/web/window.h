@@ -2,12 +2,11 @@
 // number.
 #pragma once
 
-#include "forms/forms.h"
 #include "forms/platform.h"
 
 namespace platform {
 
-class Window
+class LiveWindow
 {
 public:
     forms::Window which;

@@ -21,7 +21,7 @@ bool hasPicture(std::string_view name)
     return win32::hasPicture(name);
 }
 
-void prepare(const forms::Identity &)
+void prepare(const forms::Program &)
 {
     static bool registered = false;
     if (!registered) {
@@ -40,11 +40,14 @@ int run()
         if (got == 0)
             return int(message.wParam);
         HWND top = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        if (Window *window = win32::windowOf(top)) {
+        if (LiveWindow *window = win32::windowOf(top)) {
             // The shortcuts work while their window is the active one, with the menu open or not;
-            // Tab, Shift+Tab and Space move among and press the controls.
+            // Tab, Shift+Tab and Space move among and press the controls, and so does Enter, which
+            // a dialog's handling would give to a default button instead.
             if (window->accelerators != nullptr
                 && TranslateAcceleratorW(top, window->accelerators, &message))
+                continue;
+            if (win32::pressesFocusedButton(*window, message))
                 continue;
             if (IsDialogMessageW(top, &message))
                 continue;

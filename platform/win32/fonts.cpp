@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include "forms/platform.h"
+
 #include <map>
 #include <string>
 
@@ -37,7 +39,7 @@ const std::wstring &faceFor(std::string_view named)
         return known->second;
     std::wstring face = widen(named);
     if (!installed(face)) {
-        for (const forms::FaceStandIn &candidate : forms::faceStandIns)
+        for (const forms::FaceStandIn &candidate : forms::faceStandIns())
             if (candidate.face == named)
                 face = widen(candidate.standIn);
     }

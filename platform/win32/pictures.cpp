@@ -1,6 +1,6 @@
 #include "pictures.h"
 
-#include "forms/forms.h"
+#include "forms/program.h"
 #include "text.h"
 
 #include <cstring>

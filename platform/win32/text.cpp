@@ -1,6 +1,6 @@
 #include "text.h"
 
-#include "forms/forms.h"
+#include "forms/program.h"
 
 #include <windows.h>
 

@@ -19,12 +19,12 @@ constexpr wchar_t windowProperty[] = L"Fervolino.Window";
 constexpr int firstControlId = 100;
 constexpr int firstMenuId = 1000;
 
-bool hasMenu(const platform::Window &window)
+bool hasMenu(const platform::LiveWindow &window)
 {
     return !window.description.menu.empty();
 }
 
-void setIcons(platform::Window &window)
+void setIcons(platform::LiveWindow &window)
 {
     for (HICON &icon : window.icons)
         if (icon != nullptr)
@@ -35,14 +35,14 @@ void setIcons(platform::Window &window)
     SendMessageW(window.handle, WM_SETICON, ICON_SMALL, LPARAM(window.icons[1]));
 }
 
-RECT placeOf(const platform::Window &window, std::size_t index)
+RECT placeOf(const platform::LiveWindow &window, std::size_t index)
 {
     const forms::Rect &place = window.layout.controls[index].place;
     return {place.left, place.top, place.left + place.width, place.top + place.height};
 }
 
 // The window's font of this size; controls of one font share it.
-HFONT fontFor(platform::Window &window, const forms::PixelFont &font)
+HFONT fontFor(platform::LiveWindow &window, const forms::PixelFont &font)
 {
     for (const auto &[made, handle] : window.ownedFonts)
         if (made == font)
@@ -63,7 +63,7 @@ int textWidth(HDC dc, std::wstring_view piece)
 // measured in its font: what the window draws, line by line. The system's own static text, when it
 // wraps, counts the blanks left at the end of a line when it centres the line; a label here drops
 // them, as everywhere else.
-void layOut(platform::Window &window)
+void resolveLayout(platform::LiveWindow &window)
 {
     for (const auto &owned : window.ownedFonts)
         DeleteObject(owned.second);
@@ -74,7 +74,7 @@ void layOut(platform::Window &window)
         SelectObject(dc, fontFor(window, font));
         return double(textWidth(dc, widen(piece)));
     };
-    window.layout = forms::layOut(window.description, window.dpi, measure);
+    window.layout = forms::layOut(window.description, window.dpi, measure, forms::defaultFont());
     SelectObject(dc, previous);
     ReleaseDC(window.handle, dc);
     const auto &controls = window.description.controls;
@@ -91,7 +91,7 @@ void layOut(platform::Window &window)
 
 // Sizes the window for its client area at its density, at the window manager's place or at one
 // given.
-void sizeFrame(platform::Window &window, const POINT *topLeft = nullptr)
+void sizeFrame(platform::LiveWindow &window, const POINT *topLeft = nullptr)
 {
     const UINT dpi = window.dpi;
     const SIZE frame = frameFor(window.handle, window.layout.clientWidth,
@@ -104,9 +104,9 @@ void sizeFrame(platform::Window &window, const POINT *topLeft = nullptr)
 }
 
 // Lays the window out again at a new density: its size, its fonts and every control's place.
-void layOutAgain(platform::Window &window, const POINT &topLeft)
+void layOutAgain(platform::LiveWindow &window, const POINT &topLeft)
 {
-    layOut(window);
+    resolveLayout(window);
     const auto &controls = window.description.controls;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (window.controls[i] == nullptr)
@@ -124,7 +124,7 @@ void layOutAgain(platform::Window &window, const POINT &topLeft)
 // Creates the system's window of a control, showing, in its place among its siblings. A control
 // that starts hidden gets its window only when it is first shown: under Wine each child window
 // costs more than half a millisecond, and the main window starts with 23 of its 25 controls hidden.
-HWND realize(platform::Window &window, std::size_t index)
+HWND realize(platform::LiveWindow &window, std::size_t index)
 {
     if (window.controls[index] != nullptr)
         return window.controls[index];
@@ -174,7 +174,7 @@ HWND realize(platform::Window &window, std::size_t index)
     return handle;
 }
 
-HMENU createMenu(platform::Window &window)
+HMENU createMenu(platform::LiveWindow &window)
 {
     HMENU bar = CreateMenu();
     check(bar != nullptr, "CreateMenu");
@@ -193,9 +193,9 @@ HMENU createMenu(platform::Window &window)
         }
         std::wstring caption = widen(entry.caption);
         const auto id = WORD(firstMenuId + i);
-        if (const char letter = forms::controlLetter(entry.shortcut); letter != 0) {
+        if (const forms::Shortcut shortcut = forms::shortcutOf(entry.shortcut)) {
             caption += L"\t" + widen(entry.shortcut);
-            accelerators.push_back({FVIRTKEY | FCONTROL, WORD(letter), id});
+            accelerators.push_back({FVIRTKEY | FCONTROL, WORD(shortcut.letter), id});
         }
         check(AppendMenuW(popup, MF_STRING, id, caption.c_str()), "AppendMenuW");
     }
@@ -207,7 +207,7 @@ HMENU createMenu(platform::Window &window)
     return bar;
 }
 
-void drawLabel(const platform::Window &window, std::size_t index, const DRAWITEMSTRUCT &item)
+void drawLabel(const platform::LiveWindow &window, std::size_t index, const DRAWITEMSTRUCT &item)
 {
     const forms::Control &control = window.description.controls[index];
     const std::wstring &text = window.lines[index];
@@ -234,7 +234,7 @@ void drawLabel(const platform::Window &window, std::size_t index, const DRAWITEM
     SelectObject(item.hDC, previous);
 }
 
-void draw(const platform::Window &window, const DRAWITEMSTRUCT &item)
+void draw(const platform::LiveWindow &window, const DRAWITEMSTRUCT &item)
 {
     const auto index = std::size_t(item.CtlID - firstControlId);
     if (index >= window.description.controls.size())
@@ -263,12 +263,12 @@ void draw(const platform::Window &window, const DRAWITEMSTRUCT &item)
 LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto *window = static_cast<platform::Window *>(
+        auto *window = static_cast<platform::LiveWindow *>(
                 reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
         window->handle = handle;
         SetPropW(handle, windowProperty, window);
     }
-    auto *window = static_cast<platform::Window *>(GetPropW(handle, windowProperty));
+    auto *window = static_cast<platform::LiveWindow *>(GetPropW(handle, windowProperty));
     if (window == nullptr)
         return DefWindowProcW(handle, message, wParam, lParam);
 
@@ -324,9 +324,9 @@ LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
-platform::Window *windowOf(HWND handle)
+platform::LiveWindow *windowOf(HWND handle)
 {
-    return handle != nullptr ? static_cast<platform::Window *>(GetPropW(handle, windowProperty))
+    return handle != nullptr ? static_cast<platform::LiveWindow *>(GetPropW(handle, windowProperty))
                              : nullptr;
 }
 
@@ -342,15 +342,32 @@ void registerWindowClass()
     check(RegisterClassExW(&description) != 0, "RegisterClassExW");
 }
 
+bool pressesFocusedButton(const platform::LiveWindow &window, const MSG &message)
+{
+    const bool enterPresses
+            = std::find(forms::pressingKeys.begin(), forms::pressingKeys.end(), forms::Key::Enter)
+              != forms::pressingKeys.end();
+    if (!enterPresses || message.message != WM_KEYDOWN || message.wParam != VK_RETURN)
+        return false;
+    const auto at = std::find(window.controls.begin(), window.controls.end(), GetFocus());
+    if (GetFocus() == nullptr || at == window.controls.end())
+        return false;
+    const std::size_t index = std::size_t(at - window.controls.begin());
+    if (window.description.controls[index].kind != forms::Kind::CommandButton)
+        return false;
+    SendMessageW(*at, BM_CLICK, 0, 0);
+    return true;
+}
+
 } // namespace win32
 
 namespace platform {
 
-Window::Window(forms::Window which, const forms::WindowDescription &description)
+LiveWindow::LiveWindow(forms::Window which, const forms::WindowDescription &description)
     : which(which), description(description)
 { }
 
-Window::~Window()
+LiveWindow::~LiveWindow()
 {
     for (IPicture *picture : pictures)
         if (picture != nullptr)
@@ -364,9 +381,9 @@ Window::~Window()
         DestroyAcceleratorTable(accelerators);
 }
 
-Window *build(forms::Window which, const forms::WindowDescription &description)
+LiveWindow *build(forms::Window which, const forms::WindowDescription &description)
 {
-    auto *window = new Window(which, description);
+    auto *window = new LiveWindow(which, description);
     HMENU menu = description.menu.empty() ? nullptr : win32::createMenu(*window);
     // Built hidden at the window manager's default place; sized once its density is known.
     HWND handle = CreateWindowExW(0, win32::windowClass, win32::widen(description.caption).c_str(),
@@ -380,7 +397,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     // Keyboard focus moves through the controls in their order among siblings, which is also the
     // order in which they are drawn, top first.
     window->order = forms::stackingOrder(description);
-    win32::layOut(*window);
+    win32::resolveLayout(*window);
     // Created in their order among siblings, each goes below the one before.
     for (std::size_t i : window->order)
         if (description.controls[i].shown == forms::Shown::Visible)
@@ -389,7 +406,7 @@ Window *build(forms::Window which, const forms::WindowDescription &description)
     return window;
 }
 
-void present(Window &window)
+void present(LiveWindow &window)
 {
     // Showing a hidden window activates it and brings it to the front; one that shows already is
     // only brought to the front.
@@ -403,7 +420,7 @@ void present(Window &window)
     }
 }
 
-void setVisible(Window &window, std::size_t control, bool visible)
+void setVisible(LiveWindow &window, std::size_t control, bool visible)
 {
     HWND handle = window.controls.at(control);
     if (handle == nullptr && visible)
@@ -412,7 +429,7 @@ void setVisible(Window &window, std::size_t control, bool visible)
         ShowWindow(handle, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-std::optional<std::size_t> focusedControl(const Window &window)
+std::optional<std::size_t> focusedControl(const LiveWindow &window)
 {
     HWND focused = GetActiveWindow() == window.handle ? GetFocus() : window.focus;
     const auto at = std::find(window.controls.begin(), window.controls.end(), focused);
@@ -421,7 +438,7 @@ std::optional<std::size_t> focusedControl(const Window &window)
     return std::size_t(at - window.controls.begin());
 }
 
-void focus(Window &window, std::size_t control)
+void focus(LiveWindow &window, std::size_t control)
 {
     HWND handle = window.controls.at(control);
     if (handle == nullptr)
@@ -431,13 +448,11 @@ void focus(Window &window, std::size_t control)
         SetFocus(handle);
 }
 
-void destroy(Window *window)
+void destroy(LiveWindow &window)
 {
-    if (window == nullptr)
-        return;
-    window->destroying = true;
+    window.destroying = true;
     // The window's procedure frees it as its last message.
-    DestroyWindow(window->handle);
+    DestroyWindow(window.handle);
 }
 
 } // namespace platform

@@ -2,7 +2,6 @@
 // description, in the description's order.
 #pragma once
 
-#include "forms/forms.h"
 #include "forms/layout.h"
 #include "forms/platform.h"
 
@@ -15,13 +14,13 @@
 
 namespace platform {
 
-class Window
+class LiveWindow
 {
 public:
-    Window(forms::Window which, const forms::WindowDescription &description);
-    ~Window();
-    Window(const Window &) = delete;
-    Window &operator=(const Window &) = delete;
+    LiveWindow(forms::Window which, const forms::WindowDescription &description);
+    ~LiveWindow();
+    LiveWindow(const LiveWindow &) = delete;
+    LiveWindow &operator=(const LiveWindow &) = delete;
 
     forms::Window which;
     const forms::WindowDescription &description;
@@ -36,7 +35,7 @@ public:
     HACCEL accelerators = nullptr;
     HICON icons[2] = {}; // large and small, at the window's present density
     HWND focus = nullptr; // the control that has the keyboard focus when the window is active
-    UINT dpi = 96;
+    UINT dpi = forms::standardDpi;
     bool destroying = false; // by the program, not by the user
 };
 
@@ -45,8 +44,11 @@ public:
 namespace win32 {
 
 // The program's window whose top-level handle this is, or null.
-platform::Window *windowOf(HWND handle);
+platform::LiveWindow *windowOf(HWND handle);
 // Registers the class of the program's windows.
 void registerWindowClass();
+// Presses the window's focused command button for a key that presses it by the runtime's rule and
+// not by the system's own (Enter): whether it did.
+bool pressesFocusedButton(const platform::LiveWindow &window, const MSG &message);
 
 } // namespace win32

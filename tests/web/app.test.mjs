@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { serve } from "../../platform/web/page/serve.mjs";
+import { serve } from "../../platform/web/export/serve.mjs";
 import { engineName, launch, until } from "./engines/index.mjs";
 import {
   ABOUT, MAIN, REWARD, TITLE, buttonsShowing, clickCell, clickText, emptyCell, exitByMenu, layout,

@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 
 SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "web",
-                     "page", "serve.mjs")
+                     "export", "serve.mjs")
 # A new profile's first run, and every connection of Firefox's own, which this machine's closed
 # network refuses.
 FIREFOX_PREFERENCES = {

@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { serve } from "../../platform/web/page/serve.mjs";
+import { serve } from "../../platform/web/export/serve.mjs";
 import { engineName, launch } from "./engines/index.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));

@@ -3,7 +3,7 @@
 // speed. Performance is the benchmark's to measure (script/bench).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve } from "../../platform/web/page/serve.mjs";
+import { serve } from "../../platform/web/export/serve.mjs";
 import { site } from "./harness.mjs";
 import { audit } from "./lighthouse.mjs";
 

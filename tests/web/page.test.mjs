@@ -17,7 +17,7 @@ import { fileURLToPath } from "node:url";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { serve } from "../../platform/web/page/serve.mjs";
+import { serve } from "../../platform/web/export/serve.mjs";
 import { until } from "./engines/index.mjs";
 import { decode } from "./png.mjs";
 

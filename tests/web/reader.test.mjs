@@ -8,7 +8,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
-import { serve } from "../../platform/web/page/serve.mjs";
+import { serve } from "../../platform/web/export/serve.mjs";
 import { until } from "./engines/index.mjs";
 import { startReader, startSession } from "./bus.mjs";
 import {

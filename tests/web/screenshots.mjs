@@ -5,7 +5,7 @@
 // Usage: node tests/web/screenshots.mjs SITE FOLDER PREVIEW
 import path from "node:path";
 import { mkdirSync, writeFileSync } from "node:fs";
-import { serve } from "../../platform/web/page/serve.mjs";
+import { serve } from "../../platform/web/export/serve.mjs";
 import { launch } from "./engines/index.mjs";
 import { MAIN, cellAt, clickCell, emptyCell, frameOf, layout, waitForMain } from "./harness.mjs";
 

@@ -2,7 +2,7 @@
 // (boundary.js): the kinds of control that the program builds, and the events that the page tells
 // it of, each by its name in the C++. A tool of the build, run under node; built with
 // -Werror=switch, so that an enumerator without a name here stops the build.
-#include "forms/forms.h"
+#include "forms/description.h"
 #include "platform/web/boundary.h"
 
 #include <cstdio>

@@ -5,10 +5,9 @@
 // just these characters in each face (fonts.py), so that a changed caption cannot lose a glyph. A
 // run-time error's box names whatever failed, so it is drawn in the system's own face, which has
 // every character: none of the page's carries its text.
-#include "forms/forms.h"
+#include "forms/program.h"
 #include "platform/web/boundary.h"
 #include "platform/web/fonts.h"
-#include "program/program.h"
 
 #include <cstdio>
 #include <string>
@@ -30,7 +29,7 @@ void shownIn(const forms::Font &font, std::string_view text)
 {
     if (!text.empty())
         print(web::Record()
-                      .text("family", web::shippedFamily(font.face))
+                      .text("family", web::shippedFamily(font.face, forms::linkedProgram().faces))
                       .number("weight", font.weight)
                       .text("text", text));
 }
@@ -45,11 +44,11 @@ int main()
                                                    .text("family", font.family)
                                                    .number("weight", font.weight)
                                                    .text("standsFor", font.standsFor)));
-    const forms::Program &program = fervolino::program;
+    const forms::Program &program = forms::linkedProgram();
     for (const forms::WindowDescription *window : program.windows) {
         shownIn("title", window->caption);
         for (const forms::Control &control : window->controls)
-            shownIn(forms::fontOf(control.font), control.caption);
+            shownIn(forms::fontOf(control.font, program.defaultFont), control.caption);
         // A caption's access key mark is among its characters: the page draws it as a line
         // under its key instead, and carries one glyph too many.
         for (const forms::MenuEntry &entry : window->menu) {
@@ -59,7 +58,7 @@ int main()
     }
     // Every box has the program's title in its title bar.
     shownIn("title", program.identity.title);
-    for (std::string_view prompt : fervolino::boxPrompts)
+    for (std::string_view prompt : program.prompts)
         shownIn("box", prompt);
     return 0;
 }

@@ -44,7 +44,7 @@ export function build(record) {
     image.src = file(record.picture);
     image.alt = record.description;
     image.draggable = false;
-    if (record.kind === Kind.Image && record.stretch) image.classList.add("stretched");
+    if (record.stretch) image.classList.add("stretched");
   }
   Object.assign(made.style, {
     left: record.left + "px",

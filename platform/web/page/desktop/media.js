@@ -43,22 +43,20 @@ export function fontsLoaded() {
   return Promise.all(fontsLoading);
 }
 
-// The width of a text in a font ("700 16px family, ..."), for the runtime's rule of how a label
-// wraps its words: in the first face of the font's list that the page carries, from that face's
+// The width in pixels of a text in one of the faces that the page carries (its family, its size in
+// pixels and its weight), for the runtime's rule of how a label wraps its words: from that face's
 // own advances and kerning. The page measures so both in the browser and when the build draws its
 // first frame, so that a label breaks into the same lines in both, on every system, whatever
 // faces it has of its own.
-export function measure(text, font) {
-  const [, weight, size, families] = /^(\d+) (\d+(?:\.\d+)?)px (.*)$/.exec(font) || [];
-  const bold = Number(weight) >= 600;
-  const face = families && families.split(",").map((name) => name.trim().replace(/^"|"$/g, ""))
-    .map((name) => faces.find((f) => f.family === name && (f.weight >= 600) === bold)).find(Boolean);
-  if (!face) throw new Error(`the page carries no face of ${font}`);
+export function measure(text, family, size, weight) {
+  const bold = weight >= 600;
+  const face = faces.find((f) => f.family === family && (f.weight >= 600) === bold);
+  if (!face) throw new Error(`the page carries no face ${family} of weight ${weight}`);
   const { unitsPerEm, advances, kerning } = face.metrics;
   let units = 0;
   for (let i = 0; i < text.length; i++) {
     if (!(text[i] in advances)) throw new Error(`${face.file} has no "${text[i]}"`);
     units += advances[text[i]] + (kerning[text.slice(i, i + 2)] || 0);
   }
-  return (units * Number(size)) / unitsPerEm;
+  return (units * size) / unitsPerEm;
 }

@@ -1,6 +1,6 @@
 // The forms runtime's core: the window table's live windows, and what every service for handlers
 // means, over whichever backend the build links.
-#include "forms.h"
+#include "program.h"
 
 #include "platform.h"
 
@@ -31,7 +31,7 @@ struct State
     { }
 
     Program program;
-    std::vector<platform::Window *> instances;
+    std::vector<platform::LiveWindow *> instances;
     // Each window's handlers, by index into its controls and then its menu entries; null where
     // a control or entry has none.
     std::vector<std::vector<Handler>> handlers;
@@ -81,9 +81,9 @@ const WindowDescription &describe(Window window)
     return *current().program.windows[slot(window)];
 }
 
-platform::Window &loaded(Window window)
+platform::LiveWindow &loaded(Window window)
 {
-    platform::Window *instance = current().instances[slot(window)];
+    platform::LiveWindow *instance = current().instances[slot(window)];
     if (instance == nullptr)
         runtimeError("window " + named(describe(window).name) + " is not loaded");
     return *instance;
@@ -134,7 +134,7 @@ void deliver(Window window, std::size_t at)
 // Hides the control that lost the focus, if it is still to be hidden, once the focus has gone.
 void hideLostFocus(const LostFocus &lost)
 {
-    platform::Window *instance = state->instances[slot(lost.window)];
+    platform::LiveWindow *instance = state->instances[slot(lost.window)];
     const std::vector<Shown> &shown = state->shown[slot(lost.window)];
     if (instance != nullptr && lost.control < shown.size() && shown[lost.control] == Shown::Hidden)
         platform::setVisible(*instance, lost.control, false);
@@ -148,7 +148,7 @@ void moveLostFocus()
     if (state == nullptr || state->handling > 0)
         return;
     for (const LostFocus &lost : std::exchange(state->lostFocus, {})) {
-        platform::Window *instance = state->instances[slot(lost.window)];
+        platform::LiveWindow *instance = state->instances[slot(lost.window)];
         const std::vector<Shown> &shown = state->shown[slot(lost.window)];
         if (instance == nullptr || lost.control >= shown.size()
             || shown[lost.control] == Shown::Visible)
@@ -162,7 +162,7 @@ void moveLostFocus()
 void setShown(Window window, std::string_view control, Shown shown)
 {
     State &running = current();
-    platform::Window &instance = loaded(window);
+    platform::LiveWindow &instance = loaded(window);
     const std::size_t index = indexOf(window, control);
     const bool hadFocus = shown == Shown::Hidden && platform::focusedControl(instance) == index;
     running.shown[slot(window)][index] = shown;
@@ -180,7 +180,7 @@ void forget(Window window)
 {
     state->instances[slot(window)] = nullptr;
     state->shown[slot(window)].clear();
-    for (const platform::Window *instance : state->instances)
+    for (const platform::LiveWindow *instance : state->instances)
         if (instance != nullptr)
             return;
     state->ending = true;
@@ -192,30 +192,46 @@ void forget(Window window)
 void destroyAll(State &running)
 {
     running.ending = true;
-    for (platform::Window *&instance : running.instances) {
-        platform::destroy(instance);
+    for (platform::LiveWindow *&instance : running.instances) {
+        if (instance != nullptr)
+            platform::destroy(*instance);
         instance = nullptr;
     }
     running.shown = {};
     running.lostFocus.clear();
 }
 
-void check(const WindowDescription &description)
+// What is wrong with a description, in a sentence after the window's name.
+std::string refusal(const Fault &fault)
 {
-    if (!description.menu.empty() && description.menu.front().kind != Menu::Title)
-        runtimeError("window " + named(description.name) + ": menu item "
-                     + named(description.menu.front().name) + " comes before any menu title");
-    if (!isConsistent(description)) {
-        for (const Binding &binding : description.bindings)
-            if (occurrences(description, binding.control) != 1)
-                runtimeError("window " + named(description.name) + " binds a handler to "
-                             + named(binding.control) + ", which it does not describe");
-        runtimeError("window " + named(description.name) + " names a control twice");
+    const std::string name = named(fault.name);
+    switch (fault.kind) {
+    case Fault::None:
+        break;
+    case Fault::NameTwice:
+        return " names " + name + " twice";
+    case Fault::BindingToNothing:
+        return " binds a handler to " + name + ", which it does not describe";
+    case Fault::NoHandler:
+        return " binds no handler to " + name;
+    case Fault::ItemUnbound:
+        return " binds no handler to its menu item " + name;
+    case Fault::TabIndexTwice:
+        return " gives the tab index " + std::to_string(fault.index) + " to " + name
+               + " and to a control before it";
+    case Fault::ItemBeforeTitle:
+        return ": menu item " + name + " comes before any menu title";
+    case Fault::UnbuildableShortcut:
+        return ": the shortcut of menu item " + name + " is not Ctrl and a capital letter";
     }
-    for (const Binding &binding : description.bindings)
-        if (binding.handler == nullptr)
-            runtimeError("window " + named(description.name) + " binds no handler to "
-                         + named(binding.control));
+    return "";
+}
+
+// The same check of a description as the compiler's, and that its pictures are there.
+void checkAtStart(const WindowDescription &description)
+{
+    if (const Fault fault = forms::check(description))
+        runtimeError("window " + named(description.name) + refusal(fault));
     for (const Control &control : description.controls)
         if (!control.style.picture.empty() && !platform::hasPicture(control.style.picture))
             runtimeError("window " + named(description.name) + " has no picture "
@@ -223,82 +239,6 @@ void check(const WindowDescription &description)
 }
 
 } // namespace
-
-std::vector<std::size_t> stackingOrder(const WindowDescription &window)
-{
-    const auto &controls = window.controls;
-    const auto rank = [&](std::size_t i) {
-        const Control &control = controls[i];
-        const int group = control.kind == Kind::Label ? 2 : control.tabIndex < 0 ? 1 : 0;
-        return std::pair {group, control.tabIndex};
-    };
-    // Each control goes after those of its rank that came before it. A window has a few dozen
-    // controls, and the web page carries every byte of a general sort.
-    std::vector<std::size_t> order;
-    order.reserve(controls.size());
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        auto at = order.end();
-        while (at != order.begin() && rank(i) < rank(*std::prev(at)))
-            --at;
-        order.insert(at, i);
-    }
-    return order;
-}
-
-std::vector<std::size_t> readingOrder(const WindowDescription &window)
-{
-    const auto &controls = window.controls;
-    const auto place = [&](std::size_t i) { return std::pair {controls[i].top, controls[i].left}; };
-    // The controls that take no focus, by their places, as the stacking order sorts.
-    std::vector<std::size_t> rest;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (takesFocus(controls[i]))
-            continue;
-        auto at = rest.end();
-        while (at != rest.begin() && place(i) < place(*std::prev(at)))
-            --at;
-        rest.insert(at, i);
-    }
-    std::vector<std::size_t> order;
-    order.reserve(controls.size());
-    auto next = rest.begin();
-    for (std::size_t i : stackingOrder(window)) {
-        if (!takesFocus(controls[i]))
-            continue;
-        for (; next != rest.end() && place(*next) <= place(i); ++next)
-            order.push_back(*next);
-        order.push_back(i);
-    }
-    order.insert(order.end(), next, rest.end());
-    return order;
-}
-
-std::vector<std::size_t> describedBy(const WindowDescription &window)
-{
-    std::vector<std::size_t> labels = readingOrder(window);
-    labels.erase(
-            std::remove_if(labels.begin(), labels.end(),
-                           [&](std::size_t i) { return window.controls[i].kind != Kind::Label; }),
-            labels.end());
-    return labels;
-}
-
-std::optional<std::size_t> nextFocus(const WindowDescription &window, std::span<const Shown> shown,
-                                     std::size_t from)
-{
-    std::vector<std::size_t> order = stackingOrder(window);
-    order.erase(std::remove_if(order.begin(), order.end(),
-                               [&](std::size_t i) { return !takesFocus(window.controls[i]); }),
-                order.end());
-    const auto at = std::find(order.begin(), order.end(), from);
-    const std::size_t first = at == order.end() ? 0 : std::size_t(at - order.begin()) + 1;
-    for (std::size_t step = 0; step < order.size(); ++step) {
-        const std::size_t candidate = order[(first + step) % order.size()];
-        if (candidate < shown.size() && shown[candidate] == Shown::Visible)
-            return candidate;
-    }
-    return std::nullopt;
-}
 
 Runtime::Runtime(const Program &program)
 {
@@ -308,11 +248,11 @@ Runtime::Runtime(const Program &program)
     for (const WindowDescription *description : program.windows) {
         if (description == nullptr)
             runtimeError("the window table has an empty entry");
-        check(*description);
+        checkAtStart(*description);
     }
     if (static_cast<std::size_t>(program.start) >= program.windows.size())
         runtimeError("the window table has no start window");
-    platform::prepare(program.identity);
+    platform::prepare(program);
     state = new State(program);
     for (std::size_t at = 0; at < program.windows.size(); ++at)
         state->handlers[at] = bound(*program.windows[at]);
@@ -368,11 +308,21 @@ void closed(Window window)
     forget(window);
 }
 
-platform::Window *live(Window window)
+platform::LiveWindow *live(Window window)
 {
     if (state == nullptr || static_cast<std::size_t>(window) >= state->instances.size())
         return nullptr;
     return state->instances[static_cast<std::size_t>(window)];
+}
+
+std::span<const FaceStandIn> faceStandIns()
+{
+    return current().program.faces;
+}
+
+const Font &defaultFont()
+{
+    return current().program.defaultFont;
 }
 
 bool isStart(Window window)
@@ -388,7 +338,7 @@ bool isFinale(Window window)
 void show(Window window)
 {
     State &running = current();
-    platform::Window *&instance = running.instances[slot(window)];
+    platform::LiveWindow *&instance = running.instances[slot(window)];
     if (instance == nullptr) {
         const WindowDescription &description = describe(window);
         instance = platform::build(window, description);
@@ -406,10 +356,10 @@ void show(Window window)
 void close(Window window)
 {
     State &running = current();
-    platform::Window *instance = running.instances[slot(window)];
+    platform::LiveWindow *instance = running.instances[slot(window)];
     if (instance == nullptr || running.ending)
         return;
-    platform::destroy(instance);
+    platform::destroy(*instance);
     forget(window);
 }
 
@@ -431,16 +381,19 @@ void press(Window window, std::string_view button)
     deliver(window, indexOf(window, button));
 }
 
-void msgBox(std::string_view prompt)
+void msgBox(Prompt prompt)
 {
     State &running = current();
+    const auto at = static_cast<std::size_t>(prompt);
+    if (at >= running.program.prompts.size())
+        runtimeError("the program has no prompt " + std::to_string(at));
     // What a handler hid goes before the box is up, though the focus moves on only once the
     // handler is done.
     for (const LostFocus &lost : running.lostFocus)
         hideLostFocus(lost);
     if (running.boxesUp++ == 0)
         platform::takeInput(false);
-    platform::messageBox(identity.title, prompt);
+    platform::messageBox(identity.title, running.program.prompts[at]);
     if (--running.boxesUp == 0 && !running.ending)
         platform::takeInput(true);
 }

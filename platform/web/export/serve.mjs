@@ -1,6 +1,6 @@
 // Serves the page's folder on loopback as a careful host does: every file with its type and the
 // headers that the folder's _headers gives it, nothing from outside the folder.
-// Usage: node platform/web/page/serve.mjs FOLDER [PORT]
+// Usage: node platform/web/export/serve.mjs FOLDER [PORT]
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { existsSync, readFileSync } from "node:fs";
@@ -28,7 +28,7 @@ export const types = {
 // [{ path, headers: { name: value } }].
 export function headerRules(folder) {
   const own = path.join(folder, "_headers");
-  const text = readFileSync(existsSync(own) ? own : path.join(here, "_headers"), "utf8");
+  const text = readFileSync(existsSync(own) ? own : path.join(here, "..", "page", "_headers"), "utf8");
   const rules = [];
   for (const line of text.split("\n")) {
     if (line.startsWith("#") || !line.trim()) continue;
