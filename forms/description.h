@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace forms {
@@ -127,7 +128,7 @@ struct Fault
         None,
         NameTwice, // two controls or menu entries of one name
         BindingToNothing, // a binding that names no control or entry of its window
-        NoHandler, // a binding without a handler
+        NoHandler, // a binding without a handler, refused at start-up
         ItemUnbound, // a menu item that no handler is bound to
         TabIndexTwice, // two controls with one tab index
         ItemBeforeTitle, // a menu that begins with an item
@@ -162,7 +163,9 @@ constexpr Fault check(const WindowDescription &window)
     for (const Binding &binding : window.bindings) {
         if (occurrences(window, binding.control) != 1)
             return {Fault::BindingToNothing, binding.control};
-        if (binding.handler == nullptr)
+        // At start-up only: a compiler may not compare a function's address in a constant
+        // expression (GCC under the sanitizers, where the function may be interposed).
+        if (!std::is_constant_evaluated() && binding.handler == nullptr)
             return {Fault::NoHandler, binding.control};
     }
     if (!window.menu.empty() && window.menu.front().kind != Menu::Title)

@@ -4,13 +4,16 @@
 # Usage: reproducible.sh PRESET BUILD-FOLDER SOURCE-DATE-EPOCH
 #   linux: build/linux/fervolino and the .deb; win32: fervolino.exe and its zip; web: every
 #   file of site/ and fervolino.html.
+# The copy, built, stays in BUILD-FOLDER/again for the next release's test (release.sh), which
+# removes it.
 set -euo pipefail
 preset=$1
 build=$(cd "$2" && pwd)
 epoch=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/fervolino-again.XXXXXX")
-trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
+work=$build/again
+[ ! -e "$work" ] || { chmod -R u+rwX "$work" && rm -rf "$work"; }
+mkdir "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The sources as they stand, the uncommitted ones too, without anything that a build left.
@@ -39,12 +42,12 @@ again="$work/source/build/$preset"
 pairs=()
 case $preset in
 linux)
-    setup_pack "$build" DEB "$work/first" && (elsewhere && setup_pack "$again" DEB "$work/second")
-    pairs=("$build/fervolino" "$again/fervolino" "$work/first/fervolino_1.00_amd64.deb" "$work/second/fervolino_1.00_amd64.deb")
+    pairs=("$build/fervolino" "$again/fervolino"
+        "$(setup_pack "$build" DEB "$work/first")" "$(elsewhere && setup_pack "$again" DEB "$work/second")")
     ;;
 win32)
-    setup_pack "$build" ZIP "$work/first" && (elsewhere && setup_pack "$again" ZIP "$work/second")
-    pairs=("$build/fervolino.exe" "$again/fervolino.exe" "$work/first/fervolino-1.00-win64.zip" "$work/second/fervolino-1.00-win64.zip")
+    pairs=("$build/fervolino.exe" "$again/fervolino.exe"
+        "$(setup_pack "$build" ZIP "$work/first")" "$(elsewhere && setup_pack "$again" ZIP "$work/second")")
     ;;
 web)
     [ "$(cd "$build/site" && find . -type f | sort)" = "$(cd "$again/site" && find . -type f | sort)" ] \

@@ -220,7 +220,10 @@ if(BUILD_TESTING)
     add_test(NAME site COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site.sh ${site} ${single})
     add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/reproducible.sh web
         ${CMAKE_CURRENT_BINARY_DIR} ${FERVOLINO_SOURCE_DATE_EPOCH})
-    set_tests_properties(reproducible PROPERTIES TIMEOUT 600)
+    set_tests_properties(reproducible PROPERTIES TIMEOUT 600 FIXTURES_SETUP again)
+    # The next release, made in the copy that the reproducible test built.
+    add_test(NAME release COMMAND ${PROJECT_SOURCE_DIR}/tests/release.sh web ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(release PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED again)
     add_test(NAME site_url COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site_url.sh ${web})
     # A suite of tests/web in an engine, over a site, as a test of its own, so that they run side
     # by side; a browser runs in several processes, so CTest counts two processors for each.

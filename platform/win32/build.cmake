@@ -108,7 +108,10 @@ if(BUILD_TESTING)
 
     add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/reproducible.sh win32
         ${CMAKE_CURRENT_BINARY_DIR} ${FERVOLINO_SOURCE_DATE_EPOCH})
-    set_tests_properties(reproducible PROPERTIES TIMEOUT 600)
+    set_tests_properties(reproducible PROPERTIES TIMEOUT 600 FIXTURES_SETUP again)
+    # The next release, made in the copy that the reproducible test built.
+    add_test(NAME release COMMAND ${PROJECT_SOURCE_DIR}/tests/release.sh win32 ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(release PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED again)
     add_test(NAME zip COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/zip.sh ${CMAKE_CURRENT_BINARY_DIR}
         ${PROJECT_SOURCE_DIR}/packaging/win32/LEIA-ME.txt)
     add_test(NAME executable COMMAND ${SYSTEM_PYTHON}

@@ -7,18 +7,18 @@ import sys
 
 import accessibility
 import pyatspi
-from desktop import CLIENT_HEIGHT, MAIN_TITLE, Desktop, Failure, expect
+from desktop import CLIENT_HEIGHT, MAIN_TITLE, expect, run
 from reader import LIMIT_SECONDS, Node, Window
 
 
 class AtSpi:
-    """The Linux build through AT-SPI, as Orca reads it."""
+    """The Linux build through AT-SPI, as Orca reads it, on its desktop."""
 
     # Qt says what a picture is: an image, with its description.
     picture_kinds = ("picture",)
 
-    def __init__(self, program):
-        self.program = program
+    def __init__(self, desktop, program):
+        self.desktop, self.program = desktop, program
         self.bus = accessibility.connect()
 
     def windows(self):
@@ -69,42 +69,40 @@ class AtSpi:
     def press(self, node):
         self.act(node, "Press")
 
-    def choose(self, item):
-        """Chooses a menu item of the main window (as texts.json gives it) through its accessible
-        action, the main window made the active one first, as a user does with Alt+Tab."""
-        subprocess.run(["xdotool", "search", "--name", f"^{MAIN_TITLE}$", "windowfocus",
-                        "--sync"], check=True)
+    def choose(self, item, way):
+        """Chooses a menu item of the main window (as texts.json gives it), the main window made
+        the active one first, as a user does with Alt+Tab: "by its menu", through the item's
+        accessible action, or "by its shortcut", typed."""
+        self.desktop.focus(self.desktop.wait_for(MAIN_TITLE)[0])
+        if way == "by its shortcut":
+            self.desktop.keys(item["shortcut"].lower())
+            return
         items = [n for w in self.windows() if w.title == MAIN_TITLE for n in w.nodes
                  if n.kind == "item" and n.text == item["caption"].replace("&", "")]
         expect(len(items) == 1, f"no menu item {item!r}")
         actions = items[0].handle.queryAction()
         self.act(items[0], actions.getName(0))
 
+    def close(self, title):
+        """Closes a window as its frame's close box does."""
+        self.desktop.close(self.desktop.wait_for(title)[0])
+
 
 def outside(script, fervolino):
-    """Starts a private X server, then the reader's script again inside a D-Bus session of its
-    own."""
-    desktop = Desktop()
+    """The reader's script again, inside a D-Bus session of its own, where it starts its own X
+    server."""
     try:
-        env = desktop.environment({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        env = {**os.environ, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
         return accessibility.in_session(["/usr/bin/python3", os.path.abspath(script), "--inside",
                                          fervolino], env, timeout=LIMIT_SECONDS + 5)
     except subprocess.TimeoutExpired:
         print("FAIL: the screen reader's session did not end in time", file=sys.stderr)
         return 1
-    finally:
-        desktop.stop()
 
 
 def inside(play, fervolino):
-    program = subprocess.Popen([fervolino], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        play(AtSpi(program), program)
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        if program.poll() is None:
-            program.kill()
-        program.wait()
+    def scenario(desktop, launcher):
+        program = launcher.start(desktop)
+        play(AtSpi(desktop, program), program)
+
+    return run(scenario, [fervolino])

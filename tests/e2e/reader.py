@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """End to end, as a screen reader reads the program: its windows, buttons, labels, pictures and
 boxes read through the platform's accessibility interface alone, and the whole chase played by what
-it says. The Linux build is read through AT-SPI (python3-pyatspi, in a private D-Bus session under
+it says; then every command, by its menu and by its shortcut, held to what the fixture says that
+it does (texts.json), and every window that one shows with its text, its pictures and its
+buttons. The Linux build is read through AT-SPI (python3-pyatspi, in a private D-Bus session under
 Xvfb), and the chase played with AT-SPI's own Press action; the Windows build under Wine through
 Microsoft Active Accessibility (READER.exe, cross-built with the tests), and each button pressed at
 the place that the tree gives.
@@ -10,17 +12,13 @@ Usage: reader.py FERVOLINO, or reader.py --wine PREFIX FERVOLINO.exe READER.exe"
 import sys
 import time
 
-from desktop import (ABOUT, ABOUT_TITLE, BOX_TITLE, COLUMN_LEFT, MAIN, MAIN_TITLE, REWARD,
-                     REWARD_TITLE, ROW_TOP, WALK, expect, menu_item, run)
+from desktop import (BOX_TITLE, COLUMN_LEFT, MAIN, MAIN_TITLE, REWARD, REWARD_TITLE, ROW_TOP, TEXTS,
+                     WALK, expect, run)
 
 # What a screen reader reads: the labels by their captions, the pictures by their descriptions.
 HEADLINE = MAIN["labels"]["Label1"]["caption"]
-ABOUT_CREDIT = ABOUT["labels"]["Label1"]["caption"]
 REWARD_LABEL = REWARD["labels"]["Label1"]["caption"]
 REWARD_PICTURE = REWARD["pictures"]["Picture1"]
-ABOUT_PICTURE = ABOUT["pictures"]["Image1"]
-HELP_TEXT = menu_item("HelpItem")["box"]
-EXIT_TEXT = menu_item("ExitItem")["box"]
 # What the whole reading may take before it counts as hung: a guard, not a measure of speed, with
 # room for the build under the sanitizers on a loaded machine, and inside CTest's own limit.
 LIMIT_SECONDS = 100
@@ -74,17 +72,6 @@ def play(reader, program):
                f"the picture of {win.title!r} is not read as {description!r}...: {win.nodes}")
         return found[0].text
 
-    def answer(name):
-        """Chooses a menu item that puts up a box, reads what the box says, and presses its OK."""
-        item = menu_item(name)
-        reader.choose(item)
-        box = wait(f"the box of {name}", lambda: window(BOX_TITLE, box=True))
-        expect(item["box"] in box.texts(), f"the box of {name} reads {box.texts()}")
-        expect(box.active, f"the box of {name} does not have the focus")
-        ok = [n for n in box.nodes if n.kind == "button" and n.text == "OK"]
-        expect(len(ok) == 1, f"the box of {name} has no button OK: {box.nodes}")
-        reader.press(ok[0])
-
     main = wait(f"the window {MAIN_TITLE!r}", lambda: window(MAIN_TITLE))
     expect(HEADLINE in main.texts(), f"the headline is not read: {main.texts()}")
 
@@ -122,30 +109,64 @@ def play(reader, program):
     print(f"the reward window, with the focus, its label and its picture: "
           f"{picture(reward, REWARD_PICTURE)!r}")
 
-    reader.choose(menu_item("SobreItem"))
-    about = wait(f"the window {ABOUT_TITLE!r} with the focus",
-                 lambda: (lambda w: w if w and w.active else None)(window(ABOUT_TITLE)))
-    expect(ABOUT_CREDIT in about.texts(),
-           f"the credit text is not read: {about.texts()}")
-    print(f"the About window, with the focus, its credit and its picture: "
-          f"{picture(about, ABOUT_PICTURE)!r}")
-
-    answer("HelpItem")
-    back = wait("the focus back on the main window's button after Help's box",
-                lambda: (lambda w: w if w and w.active and not window(BOX_TITLE, box=True)
-                         and any(n.focused and n.showing for n in w.nodes) else None)(
-                    window(MAIN_TITLE)))
-    focused = [n for n in back.nodes if n.focused]
-    last, column, row = WALK[-1]
-    expect([n.text for n in focused] == [MAIN["buttons"][last]]
-           and cell_of(focused[0], back) == (column, row),
-           f"after Help's box the focus is on {focused}")
-    print(f"Help's box read as {HELP_TEXT!r}, and after it the focus back on the last button")
-
-    answer("ExitItem")
-    status = program.wait(timeout=10)
-    expect(status == 0, f"the program ended with status {status}")
-    print(f"Exit's box read as {EXIT_TEXT!r}, and the program ended with status 0")
+    # Every command does what the fixture says, by its menu and by its shortcut: the box that it
+    # puts up, read with its sentence and answered by its OK, the focus then back on the last
+    # button; or the window that it shows, with the focus, its labels and its described pictures,
+    # every button of it doing what the fixture says (an OK closes its window), then closed. The
+    # command that ends the program comes last, once.
+    last = WALK[-1][0]
+    items = [item for menu in MAIN["menu"] for item in menu["items"]]
+    items.sort(key=lambda item: bool(item.get("ends")))
+    for item in items:
+        for way in ("by its menu", "by its shortcut")[:1 if item.get("ends") else 2]:
+            what = f"{item['name']} {way}"
+            reader.choose(item, way)
+            if "box" in item:
+                box = wait(f"the box of {what}", lambda: window(BOX_TITLE, box=True))
+                expect(item["box"] in box.texts(), f"the box of {what} reads {box.texts()}")
+                expect(box.active, f"the box of {what} does not have the focus")
+                ok = [n for n in box.nodes if n.kind == "button" and n.text == "OK"]
+                expect(len(ok) == 1, f"the box of {what} has no button OK: {box.nodes}")
+                reader.press(ok[0])
+                if item.get("ends"):
+                    status = program.wait(timeout=10)
+                    expect(status == 0, f"the program ended with status {status}")
+                    print(f"{what}: its box read as {item['box']!r}, then the program ended "
+                          f"with status 0")
+                    continue
+                back = wait(f"the focus back on the last button after the box of {what}",
+                            lambda: (lambda w: w if w and w.active and not window(BOX_TITLE, box=True)
+                                     and any(n.focused and n.showing for n in w.nodes) else None)(
+                                window(MAIN_TITLE)))
+                focused = [n for n in back.nodes if n.focused]
+                expect([n.text for n in focused] == [MAIN["buttons"][last]],
+                       f"after the box of {what} the focus is on {focused}")
+                print(f"{what}: its box read as {item['box']!r}, and after it the focus back on "
+                      f"the last button")
+            if "shows" in item:
+                shown = next(w for w in TEXTS["windows"] if w["name"] == item["shows"])
+                opened = wait(f"the window {shown['caption']!r} with the focus, after {what}",
+                              lambda: (lambda w: w if w and w.active else None)(
+                                  window(shown["caption"])))
+                for label in shown["labels"].values():
+                    expect(label["caption"] in opened.texts(),
+                           f"{shown['caption']!r} does not read {label['caption']!r}: "
+                           f"{opened.texts()}")
+                for description in shown["pictures"].values():
+                    picture(opened, description)
+                for button, does in shown.get("does", {}).items():
+                    pressed = [n for n in opened.nodes if n.kind == "button"
+                               and n.text == shown["buttons"][button]]
+                    expect(len(pressed) == 1, f"{shown['caption']!r} has no button {button}")
+                    reader.press(pressed[0])
+                    if does == "closes":
+                        wait(f"{button} to close {shown['caption']!r}",
+                             lambda: window(shown["caption"]) is None)
+                if window(shown["caption"]) is not None:
+                    reader.close(shown["caption"])
+                wait(f"{shown['caption']!r} closed", lambda: window(shown["caption"]) is None)
+                print(f"{what}: the window {shown['caption']!r}, with the focus, its text and its "
+                      f"pictures")
 
 
 def msaa(desktop, fervolino, reader):

@@ -92,6 +92,53 @@ test("Space alone plays the whole chase: the focus follows every press, and come
   await page.close();
 });
 
+// Every command does what the fixture says, by its menu and by its shortcut: the box that it puts
+// up, with its sentence, or the window that it shows, as the fixture has it; every button of that
+// window what the fixture says of it (an OK closes its window); a command that ends the program,
+// its box, then the end. So a new command or window is held by its fixture entry alone.
+const commands = mainTexts.menu.flatMap((menu) => menu.items.map((item) => menuItem(item.name)));
+const ways = [
+  { name: "by its menu", choose: async (page, item) => {
+    await clickText(page, ".menutitle", item.menu);
+    await clickText(page, ".menu:not([hidden]) .menuitem", item.label);
+  } },
+  { name: "by its shortcut", choose: (page, item) => page.press(item.shortcut.replace("Ctrl", "Control")
+    .replace(/\+(.)$/, (_, letter) => `+${letter.toLowerCase()}`)) },
+];
+for (const item of commands) {
+  for (const way of ways.filter((w) => item.shortcut || w.name === "by its menu")) {
+    test(`${item.name} ${way.name}: what the fixture says it does`, limit, async () => {
+      const page = await started();
+      await way.choose(page, item);
+      if (item.box) {
+        assert.deepEqual(await waitForBox(page), { title: TITLE, text: item.box, focused: said.ok });
+        await page.press("Enter");
+        if (item.ends) await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
+        else await waitForNoBox(page);
+        assert.equal(await ended(page), Boolean(item.ends), `${item.name} ended the program: ${await ended(page)}`);
+      }
+      if (item.shows) {
+        const shown = texts.windows.find((w) => w.name === item.shows);
+        await page.waitFor((title) => [...document.querySelectorAll("#desktop > .window:not([hidden]) .caption")]
+          .some((c) => c.textContent === title), { timeout: 5000 }, shown.caption);
+        assert.equal(await titled(page, shown.caption), 1);
+        // With its text, as a screen reader reads it.
+        const read = await page.evaluate((title) => [...[...document.querySelectorAll("#desktop > .window")]
+          .find((w) => w.querySelector(".caption").textContent === title)
+          .querySelectorAll(".said")].map((text) => text.textContent).sort(), shown.caption);
+        assert.deepEqual(read, Object.values(shown.labels).map((label) => label.caption).sort());
+        for (const [button, does] of Object.entries(shown.does || {})) {
+          await clickText(page, ".window:not([hidden]) .control.button", shown.buttons[button]);
+          if (does === "closes") await page.waitFor((title) => ![...document.querySelectorAll("#desktop > .window .caption")]
+            .some((c) => c.textContent === title), { timeout: 5000 }, shown.caption);
+        }
+      }
+      await noProblems(page);
+      await page.close();
+    });
+  }
+}
+
 test("the menu by mouse and by keyboard, its boxes, their modality, About once", limit, async () => {
   const page = await started();
   // By mouse: the menu of Help, then Help.

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import tempfile
 
-from desktop import MAIN_TITLE
+from desktop import MAIN, MAIN_TITLE
 from reader import Node, Window
 
 
@@ -126,9 +126,20 @@ class Msaa:
         left, top, width, height = node.place
         self.desktop.click(left + width // 2, top + height // 2)
 
-    def choose(self, item):
-        """Chooses a menu item (as texts.json gives it) by its shortcut, typed into the main
-        window once it is the active one."""
+    def choose(self, item, way):
+        """Chooses a menu item (as texts.json gives it), the main window made the active one
+        first: "by its shortcut", typed; or "by its menu", with the keyboard, as Wine's menus are
+        not read through the reader: F10, Right to its menu, Down into it, and its access key."""
         main = self.desktop.wait_for(MAIN_TITLE)[0]
         self.desktop.focus(main)
-        self.desktop.keys(item["shortcut"].lower())
+        if way == "by its shortcut":
+            self.desktop.keys(item["shortcut"].lower())
+            return
+        menus = [menu for menu in MAIN["menu"]]
+        at = next(i for i, menu in enumerate(menus) if item in menu["items"])
+        key = item["caption"][item["caption"].index("&") + 1].lower()
+        self.desktop.keys("F10", *["Right"] * at, "Down", key)
+
+    def close(self, title):
+        """Closes a window as its frame's close box does."""
+        self.desktop.close(self.desktop.wait_for(title)[0])
