@@ -144,9 +144,9 @@ target_link_options(fervolino-frame PRIVATE -Os -fno-exceptions -sASYNCIFY -sENV
     -sEXPORTED_FUNCTIONS=_main,_fervolino_event)
 set(first_frame ${CMAKE_CURRENT_BINARY_DIR}/first-frame.json)
 add_custom_command(OUTPUT ${first_frame}
-    COMMAND ${NODE} --no-experimental-fetch ${web_export}/first-frame.mjs ${page} ${desktop_script}
-        $<TARGET_FILE:fervolino-frame> ${first_frame}
-    DEPENDS ${web_export}/first-frame.mjs ${page} ${desktop_script} fervolino-frame
+    COMMAND ${NODE} --no-experimental-fetch ${web_export}/first-frame.mjs ${page} ${style}
+        ${desktop_script} $<TARGET_FILE:fervolino-frame> ${first_frame}
+    DEPENDS ${web_export}/first-frame.mjs ${page} ${style} ${desktop_script} fervolino-frame
         ${faces} VERBATIM)
 
 # The folder's files, each by the name that the page knows it by, with a program's script and

@@ -38,7 +38,7 @@ function(fervolino_resources variable type)
     set(${variable} "${lines}" PARENT_SCOPE)
 endfunction()
 fervolino_resources(FERVOLINO_PICTURE_RESOURCES RCDATA ${FERVOLINO_PICTURES})
-fervolino_resources(FERVOLINO_FACE_RESOURCES FACE ${FERVOLINO_CARRIED_FACES})
+fervolino_resources(FERVOLINO_FACE_RESOURCES FERVOLINO_FACE ${FERVOLINO_CARRIED_FACES})
 # The version as Windows writes it, in four numbers.
 math(EXPR minor "${PROJECT_VERSION_MINOR} + 0")
 set(FERVOLINO_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR},${minor},0,0")

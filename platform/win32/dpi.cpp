@@ -1,5 +1,7 @@
 #include "dpi.h"
 
+#include "forms/description.h"
+
 namespace win32 {
 
 namespace {
@@ -26,10 +28,10 @@ UINT dpiOf(HWND window)
             return dpi;
     }
     HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : forms::standardDpi;
     if (screen != nullptr)
         ReleaseDC(nullptr, screen);
-    return dpi > 0 ? UINT(dpi) : 96;
+    return dpi > 0 ? UINT(dpi) : forms::standardDpi;
 }
 
 SIZE frameFor(HWND window, int clientWidth, int clientHeight, bool hasMenu, UINT dpi)

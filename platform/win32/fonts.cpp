@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include "resources.h"
 #include "text.h"
 
 #include "forms/platform.h"
@@ -46,8 +47,6 @@ const std::wstring &faceFor(std::string_view named)
     return chosen.emplace(std::string(named), face).first->second;
 }
 
-const wchar_t *const faceResource = L"FACE";
-
 BOOL CALLBACK addFace(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR)
 {
     HRSRC found = FindResourceW(module, name, type);
@@ -65,7 +64,7 @@ BOOL CALLBACK addFace(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR)
 
 void addCarriedFaces()
 {
-    EnumResourceNamesW(nullptr, faceResource, addFace, 0);
+    EnumResourceNamesW(nullptr, MAKEINTRESOURCEW(FERVOLINO_FACE), addFace, 0);
 }
 
 HFONT createFont(const forms::PixelFont &font)

@@ -7,8 +7,8 @@
 
 namespace win32 {
 
-// Makes the faces that the exe carries, its resources of the type FACE, usable by this process
-// alone; nothing is installed on the system.
+// Makes the faces that the exe carries, its resources of the type FERVOLINO_FACE, usable by this
+// process alone; nothing is installed on the system.
 void addCarriedFaces();
 
 // A font as the layout gives it; the caller owns it.

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include "forms/program.h"
+#include "resources.h"
 #include "text.h"
 
 #include <cstring>
@@ -14,7 +15,7 @@ namespace {
 std::string_view resourceBytes(std::string_view name)
 {
     const std::wstring wide = widen(name);
-    HRSRC found = FindResourceW(nullptr, wide.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HRSRC found = FindResourceW(nullptr, wide.c_str(), RT_RCDATA);
     if (found == nullptr)
         return {};
     HGLOBAL loaded = LoadResource(nullptr, found);
@@ -97,7 +98,8 @@ SIZE naturalSize(IPicture *picture)
     OLE_YSIZE_HIMETRIC height = 0;
     picture->get_Width(&width);
     picture->get_Height(&height);
-    return {LONG(width * 96 / himetricPerInch + 0.5), LONG(height * 96 / himetricPerInch + 0.5)};
+    return {LONG(width * forms::standardDpi / himetricPerInch + 0.5),
+            LONG(height * forms::standardDpi / himetricPerInch + 0.5)};
 }
 
 void render(IPicture *picture, HDC dc, const RECT &target)
@@ -114,8 +116,9 @@ void render(IPicture *picture, HDC dc, const RECT &target)
 
 HICON loadIcon(int size)
 {
-    auto *icon = static_cast<HICON>(
-            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+    auto *icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
+                                               MAKEINTRESOURCEW(FERVOLINO_ICON), IMAGE_ICON, size,
+                                               size, 0));
     check(icon != nullptr, "LoadImageW for the application icon");
     return icon;
 }

@@ -12,7 +12,7 @@ namespace win32 {
 bool hasPicture(std::string_view name);
 // Decodes a picture; a picture that does not decode is a run-time error. The caller releases it.
 IPicture *loadPicture(std::string_view name);
-// The picture's own size in pixels at 96 dpi.
+// The picture's own size in pixels at the standard density.
 SIZE naturalSize(IPicture *picture);
 // Draws the whole picture into a rectangle, scaled to it.
 void render(IPicture *picture, HDC dc, const RECT &target);

@@ -7,6 +7,7 @@ lacks.
 Usage: executable.py FERVOLINO.EXE FERVOLINO.ICO FACE..."""
 
 import os
+import re
 import struct
 import sys
 
@@ -22,6 +23,16 @@ NEWER_THAN_WINDOWS_7 = {b"GetDpiForWindow", b"AdjustWindowRectExForDpi",
 MAX_SIZE = 512 * 1024
 # Windows 7 is 6.1.
 OLDEST_WINDOWS = (6, 1)
+# Portuguese (Brazil), the language of every text among the resources.
+BRAZILIAN_PORTUGUESE = 0x0416
+
+
+def resource_ids():
+    """The ids that the resource script and the program share, by name."""
+    header = os.path.join(os.path.dirname(__file__), "..", "..", "platform", "win32", "resources.h")
+    with open(header) as f:
+        return {name: int(value) for name, value in re.findall(r"#define (\w+) (\d+)", f.read())}
+
 TERMINAL_SERVER_AWARE = 0x8000
 
 failures = []
@@ -33,11 +44,10 @@ def expect(condition, message):
 
 
 def resources(pe, kind):
-    """{id or name: [(language, bytes)]} of one resource type, known by its id (RT_ICON) or by its
-    name (the faces' FACE)."""
+    """{id or name: [(language, bytes)]} of one resource type, known by its id."""
     found = {}
     for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
-        if (entry.id if entry.name is None else str(entry.name)) != kind:
+        if entry.id != kind:
             continue
         for named in entry.directory.entries:
             key = named.id if named.name is None else str(named.name)
@@ -89,8 +99,9 @@ def main(exe, ico, faces):
     # The icon group: the 32 and 16 px images at 4 bits per pixel, the very images of the ICO.
     groups = resources(pe, pefile.RESOURCE_TYPE["RT_GROUP_ICON"])
     icons = {key: value[0][1] for key, value in resources(pe, pefile.RESOURCE_TYPE["RT_ICON"]).items()}
-    expect(1 in groups, "no icon group 1, the executable's own icon")
-    group = groups.get(1, [(0, b"\0" * 6)])[0][1]
+    icon = resource_ids()["FERVOLINO_ICON"]
+    expect(icon in groups, f"no icon group {icon}, the executable's own icon")
+    group = groups.get(icon, [(0, b"\0" * 6)])[0][1]
     _, _, count = struct.unpack_from("<HHH", group, 0)
     entries = {}
     for i in range(count):
@@ -127,7 +138,7 @@ def main(exe, ico, faces):
     expect(len(strings.get("FileDescription", "")) > 10, "no file description")
     print(f"version {quad}, \"{strings.get('ProductName')}\": {strings.get('FileDescription')}")
 
-    manifest = resources(pe, 24).get(1, [(0, b"")])[0][1].decode()
+    manifest = resources(pe, pefile.RESOURCE_TYPE["RT_MANIFEST"]).get(1, [(0, b"")])[0][1].decode()
     for needed in ("PerMonitorV2", "Microsoft.Windows.Common-Controls",
                    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
                    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"):  # Windows 10 and 11
@@ -139,7 +150,8 @@ def main(exe, ico, faces):
     print("manifest: per-monitor DPI, common controls 6, Windows 7 to 11; both pictures inside")
     print("header: Windows 7 (6.1) and later, aware of Remote Desktop")
 
-    carried = {name: images[0][1] for name, images in resources(pe, "FACE").items()}
+    ids = resource_ids()
+    carried = {name: images[0][1] for name, images in resources(pe, ids["FERVOLINO_FACE"]).items()}
     for face in faces:
         with open(face, "rb") as f:
             name = os.path.basename(face).upper()
@@ -149,6 +161,12 @@ def main(exe, ico, faces):
     # Such a library's source paths stay in the exe; the zip carries no notice of one.
     with open(exe, "rb") as f:
         expect(b"winpthreads" not in f.read(), "the POSIX threads library is inside")
+
+    languages = {language.id for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries
+                 for named in entry.directory.entries for language in named.directory.entries}
+    expect(languages == {BRAZILIAN_PORTUGUESE},
+           f"resources in languages {sorted(hex(l) for l in languages)}")
+    print("every resource in Portuguese (Brazil)")
 
     for failure in failures:
         print(f"FAIL: {failure}", file=sys.stderr)

@@ -6,14 +6,14 @@
 // no page under the strictest policy may carry inline, as a rule of the page's style sheet, and the
 // control that has the focus marked to have it. Where the window goes and the desktop's scale are
 // the page's style's for the first frame (fervolino.css), from the main window's size, given here.
-// Usage: node first-frame.mjs PAGE DESKTOP-SCRIPT PROGRAM OUTPUT
+// Usage: node first-frame.mjs PAGE STYLE DESKTOP-SCRIPT PROGRAM OUTPUT
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 
-const [page, script, program, output] = process.argv.slice(2);
+const [page, style, script, program, output] = process.argv.slice(2);
 if (!output) {
-  console.error("usage: node first-frame.mjs PAGE DESKTOP-SCRIPT PROGRAM OUTPUT");
+  console.error("usage: node first-frame.mjs PAGE STYLE DESKTOP-SCRIPT PROGRAM OUTPUT");
   process.exit(2);
 }
 
@@ -22,6 +22,9 @@ const { JSDOM } = require("jsdom");
 const dom = new JSDOM(readFileSync(page, "utf8"), { runScripts: "outside-only" });
 const { window } = dom;
 const { document } = window;
+// The page's style, whose lengths the page's script reads.
+document.head.append(Object.assign(document.createElement("style"),
+  { textContent: readFileSync(style, "utf8") }));
 // What a browser has and a document without layout lacks. Nothing is laid out here, since the
 // page's style places the first frame: the desktop is never scaled, no query of the screen holds,
 // and the faces, which the page's script measures from their own tables, are there.
@@ -37,8 +40,9 @@ Object.defineProperty(document, "fonts", {
 // The files that the program asks for by name, each by the name that the page's folder gives it
 // (site.py renames them all, these among them).
 const start = document.querySelector("script[data-files]");
-window.Module = { pageFiles: Object.fromEntries(start.getAttribute("data-files").split(/\s+/)
-  .filter(Boolean).map((name) => [name, name])) };
+window.fervolinoHandOver = { early: [], taken: false,
+  files: Object.fromEntries(start.getAttribute("data-files").split(/\s+/).filter(Boolean)
+    .map((name) => [name, name])) };
 window.eval(readFileSync(script, "utf8"));
 // The program calls into the page's script from node's own globals.
 globalThis.Fervolino = window.Fervolino;

@@ -67,15 +67,20 @@
     if (event.target && event.target.tagName === "SCRIPT") cannotStart(notLoaded);
   }, true);
 
+  // What this script hands over to the page's script (handover.js): the files that the program
+  // asks for by name; what the user does to the first frame before the program runs, which it is
+  // given once it does (input.js), as if it had been there: presses, each with how many presses of
+  // a pointer it was (none: a key's or a screen reader's), and the keys that the program answers,
+  // which the browser then does not have; and whether the program has taken the first frame over,
+  // after which nothing more is kept.
+  var handOver = window.fervolinoHandOver = {
+    files: JSON.parse(here.getAttribute("data-files") || "{}"),
+    early: [],
+    taken: false,
+  };
   window.Module = {
-    pageFiles: JSON.parse(here.getAttribute("data-files") || "{}"),
     onAbort: function () { cannotStart(notLoaded); },
     printErr: function (text) { console.error(text); },
-    // What the user does to the first frame before the program runs, which it is given once it
-    // does (input.js), as if it had been there: presses, each with how many presses of a pointer
-    // it was (none: a key's or a screen reader's), and the keys that the program answers, which
-    // the browser then does not have.
-    early: [],
   };
   var shortcuts = Array.prototype.map.call(document.querySelectorAll("[aria-keyshortcuts]"),
     function (item) { return item.getAttribute("aria-keyshortcuts").slice(-1).toLowerCase(); });
@@ -97,17 +102,17 @@
     if (control) control.classList.add("kept");
   }
   function keep(event) {
-    if (Module.taken) return;
+    if (handOver.taken) return;
     if (event.type === "click") {
       if (event.target.closest && event.target.closest("#desktop, #taskbar")) {
-        Module.early.push({ type: "click", target: event.target, detail: event.detail });
+        handOver.early.push({ type: "click", target: event.target, detail: event.detail });
         pressed(event.target);
       }
       return;
     }
     if (!answered(event)) return;
     event.preventDefault();
-    Module.early.push({ type: event.type, key: event.key, code: event.code, ctrlKey: event.ctrlKey,
+    handOver.early.push({ type: event.type, key: event.key, code: event.code, ctrlKey: event.ctrlKey,
       altKey: event.altKey, shiftKey: event.shiftKey, metaKey: event.metaKey, bubbles: true,
       cancelable: true });
     if (event.type === "keydown") pressed(document.activeElement);
@@ -168,9 +173,13 @@
   // A face that does not load is a lost file too: the program's labels are laid out in its
   // measures, and in another face they would be cut off.
   if (document.fonts && document.fonts.forEach) {
-    // A late face's text waits for it unseen, which the style asks for three seconds; a label,
-    // laid out in its face's measures, waits past them too, rather than show cut off in another.
-    var late = setTimeout(function () { document.documentElement.classList.add("faces-late"); }, 2500);
+    // A late face's text waits for it unseen, which the style asks for (font-display: block) and
+    // the browsers keep up for three seconds; a label, laid out in its face's measures, waits past
+    // them too, rather than show cut off in another: it is hidden before they are up.
+    var facesLateAfter = 2500; // ms
+    var late = setTimeout(function () {
+      document.documentElement.classList.add("faces-late");
+    }, facesLateAfter);
     var faces = [];
     document.fonts.forEach(function (face) { faces.push(face.load()); });
     Promise.all(faces).then(function () {

@@ -4,7 +4,7 @@
 import * as boxes from "./boxes.js";
 import * as controls from "./controls.js";
 import { area, firstFrameTaken, sentence } from "./dom.js";
-import * as frame from "./frame.js";
+import * as manager from "./manager.js";
 import * as input from "./input.js";
 import "./keys.js";
 import * as media from "./media.js";
@@ -15,8 +15,8 @@ import * as system from "./system.js";
 import "./taskbar.js";
 
 function present(which) {
-  const win = frame.get(which);
-  frame.present(win);
+  const win = manager.get(which);
+  manager.present(win);
   if (!win.main) return;
   firstFrameTaken();
   media.keepPictures();
@@ -25,13 +25,13 @@ function present(which) {
 
 // The control that has a window's focus, or -1; the program says where the focus goes.
 function focused(which) {
-  return frame.get(which).focused;
+  return manager.get(which).focused;
 }
 
 function focus(which, index) {
-  const win = frame.get(which);
+  const win = manager.get(which);
   win.focused = index;
-  if (win === frame.activeWindow() && input.taking() && !menus.isIn(win)) frame.focusWindow(win);
+  if (win === manager.activeWindow() && input.taking() && !menus.isIn(win)) manager.focusWindow(win);
 }
 
 function takeInput(taken) {
@@ -43,7 +43,7 @@ function takeInput(taken) {
 
 function ended(status) {
   program.end();
-  for (const win of frame.all()) frame.destroy(win.which);
+  for (const win of manager.all()) manager.destroy(win.which);
   area().hidden = true;
   // Never a blank page: it says how the program ended, and offers to start it again; a screen
   // reader announces it.
@@ -61,11 +61,11 @@ function ended(status) {
 
 window.Fervolino = {
   identity: (record) => Object.assign(program.identity, record),
-  build: (record) => system.build(frame.build(record)),
+  build: (record) => system.build(manager.build(record)),
   control: controls.build,
   menu: menus.build,
   visible: controls.setVisible,
-  destroy: frame.destroy,
+  destroy: manager.destroy,
   has: media.has,
   font: media.font,
   fontsLoaded: media.fontsLoaded,

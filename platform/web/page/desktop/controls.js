@@ -2,7 +2,7 @@
 // and in the font that its description gives, in the page's pixels.
 import { Kind } from "./boundary.js";
 import { element, setAttribute, setText } from "./dom.js";
-import * as frame from "./frame.js";
+import * as manager from "./manager.js";
 import { file } from "./media.js";
 import { report, tell } from "./program.js";
 
@@ -11,7 +11,7 @@ import { report, tell } from "./program.js";
 // top), family, size, weight, centred, colour (0x00BBGGRR, when it sets one), picture, stretch and
 // description.
 export function build(record) {
-  const win = frame.get(record.which);
+  const win = manager.get(record.which);
   const index = record.index;
   let made;
   if (record.kind === Kind.CommandButton) {
@@ -30,7 +30,7 @@ export function build(record) {
     // A paragraph, which every engine gives a screen reader as a text of its own.
     said.setAttribute("role", "paragraph");
     setText(said, record.text);
-    said.id = frame.textId(win, index);
+    said.id = manager.textId(win, index);
     // When the text is first painted, for the start-up benchmark.
     setAttribute(lines, "elementtiming", `window${win.which}-label${index}`);
     made.style.textAlign = record.centred ? "center" : "left";
@@ -39,7 +39,7 @@ export function build(record) {
     const image = element("img", null, made);
     // A picture that cannot be had is never a silent empty frame: the program hears of it.
     image.addEventListener("error", () => {
-      if (frame.get(win.which) === win) report(win.which, "PictureFailed", index);
+      if (manager.get(win.which) === win) report(win.which, "PictureFailed", index);
     });
     image.src = file(record.picture);
     image.alt = record.description;
@@ -65,5 +65,5 @@ export function build(record) {
 }
 
 export function setVisible(which, index, shown) {
-  frame.get(which).controls.get(index).hidden = !shown;
+  manager.get(which).controls.get(index).hidden = !shown;
 }

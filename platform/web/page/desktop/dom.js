@@ -1,5 +1,6 @@
 // What every module of the page uses: elements, captions with their access keys, the desktop and
 // its scale, and the page's own texts.
+import { handOver } from "./handover.js";
 
 // The page may carry its first frame, the main window as the program first shows it, made at build
 // time by the very code that makes it here (first-frame.mjs), each element that shows marked
@@ -48,7 +49,7 @@ export function firstFrameTaken() {
   for (const left of document.querySelectorAll("[data-frame]")) left.remove();
   for (const focus of document.querySelectorAll("[autofocus]")) focus.removeAttribute("autofocus");
   document.body.classList.remove("first-frame");
-  Module.taken = true;
+  handOver.taken = true;
 }
 
 // A caption marks its access key with '&'. Its text without the mark, and the key, or null.

@@ -2,6 +2,7 @@
 // message box is up, nor once it has ended. Refused, the desktop and the taskbar are inert, so that
 // no press, focus or screen reader reaches them; the keys, which the page hears as a whole, ask
 // here. When input comes back, so does the keyboard focus, where it was.
+import { handOver } from "./handover.js";
 
 let refused = false;
 let focusedBefore = null;
@@ -33,8 +34,8 @@ export function replay() {
 }
 
 function replayNow() {
-  const early = Module.early;
-  while (early && early.length) {
+  const early = handOver.early;
+  while (early.length) {
     const boxUp = !taking() && document.querySelector(".box") !== null;
     // Refused with no box up, the program has ended: nothing more reaches it.
     if (!taking() && !boxUp) return;
@@ -53,7 +54,7 @@ function replayNow() {
       press(target, 0);
     if (boxUp && document.querySelector(".box") === null) return;
   }
-  if (!early || !early.length)
+  if (!early.length)
     for (const kept of document.querySelectorAll(".kept")) kept.classList.remove("kept");
 }
 

@@ -3,9 +3,9 @@
 // The faces that the page carries, with their measures (fonts.py), which the build puts beside
 // these modules.
 import faces from "./faces.json";
+import { handOver } from "./handover.js";
 
-// name -> address
-const files = Module.pageFiles || {};
+const files = handOver.files; // name -> address
 
 export function file(name) {
   return files[name];

@@ -2,7 +2,7 @@
 // from F10 or Alt, with arrows, access keys, Enter and Esc; and what every menu of the page is made
 // of, the system menu's too.
 import { accessKey, caption, element, scale, setText } from "./dom.js";
-import * as frame from "./frame.js";
+import * as manager from "./manager.js";
 import { tell } from "./program.js";
 
 // A menu, hidden, in a window.
@@ -65,7 +65,7 @@ export function itemKeys(items, event, pick) {
 // index in the window's menu, whether it is a title, its caption, its shortcut, and the letter that
 // the shortcut takes with Ctrl.
 export function build(record) {
-  const win = frame.get(record.which);
+  const win = manager.get(record.which);
   const index = record.index;
   const text = record.caption;
   win.menubar.hidden = false;
@@ -128,7 +128,7 @@ function open(win, entry, focusFirst) {
 function close(win, keepFocus) {
   const wasOpen = win.open || win.menubar.contains(document.activeElement);
   win.open = null;
-  if (wasOpen && !keepFocus) frame.focusWindow(win);
+  if (wasOpen && !keepFocus) manager.focusWindow(win);
   for (const entry of win.menus) {
     entry.popup.hidden = true;
     entry.title.classList.remove("open", "selected");
@@ -174,7 +174,7 @@ function menuKeys(win, event) {
 
 // F10, or Alt alone, goes into the active window's menu bar, or out of it.
 export function toggleBar() {
-  const win = frame.activeWindow();
+  const win = manager.activeWindow();
   if (!win || !win.menus.length) return false;
   if (isIn(win)) close(win);
   else selectTitle(win, win.menus[0]);
@@ -183,13 +183,13 @@ export function toggleBar() {
 
 // A key for the active window's menus and shortcuts: whether they took it.
 export function keydown(event) {
-  const win = frame.activeWindow();
+  const win = manager.activeWindow();
   if (!win) return false;
   if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.length === 1) {
     // The shortcuts are the program's, not the browser's, wherever the browser lets go; each
     // works while its window is the active one.
     const letter = event.key.toLowerCase();
-    if (frame.all().some((other) => other.shortcuts.has(letter))) {
+    if (manager.all().some((other) => other.shortcuts.has(letter))) {
       event.preventDefault();
       if (win.shortcuts.has(letter)) {
         close(win, true);
@@ -208,7 +208,7 @@ export function keydown(event) {
 }
 
 document.addEventListener("pointerdown", (event) => {
-  for (const win of frame.all())
+  for (const win of manager.all())
     if (win.open && !win.menubar.contains(event.target) && !event.target.closest(".menu"))
       close(win, true);
 });

@@ -2,17 +2,17 @@
 // Minimizar, Maximizar and Fechar, each greyed where it does not apply; and moving and sizing by
 // the keyboard, with the arrows, Enter to keep and Esc to take back.
 import { said } from "./dom.js";
-import * as frame from "./frame.js";
+import * as manager from "./manager.js";
 import { item, itemKeys, opener, popup } from "./menus.js";
 
 const step = 8; // the desktop's pixels that an arrow moves or sizes a window by
 const entries = [
-  { name: "menu-restore", applies: (win) => win.maximized, act: (win) => frame.restore(win) },
+  { name: "menu-restore", applies: (win) => win.maximized, act: (win) => manager.restore(win) },
   { name: "menu-move", applies: (win) => !win.maximized, act: (win) => startKeys(win, "move") },
   { name: "menu-size", applies: (win) => !win.maximized, act: (win) => startKeys(win, "size") },
-  { name: "menu-minimize", applies: () => true, act: (win) => frame.minimize(win) },
-  { name: "menu-maximize", applies: (win) => !win.maximized, act: (win) => frame.maximize(win) },
-  { name: "menu-close", applies: () => true, act: (win) => frame.close(win) },
+  { name: "menu-minimize", applies: () => true, act: (win) => manager.minimize(win) },
+  { name: "menu-maximize", applies: (win) => !win.maximized, act: (win) => manager.maximize(win) },
+  { name: "menu-close", applies: () => true, act: (win) => manager.close(win) },
 ];
 
 let open = null; // { win, popup, items } of the menu that is open
@@ -55,7 +55,7 @@ function close(focusBack) {
   if (!open) return;
   const { win, popup } = open;
   open = null;
-  if (focusBack) frame.focusWindow(win);
+  if (focusBack) manager.focusWindow(win);
   popup.hidden = true;
   win.title.system.setAttribute("aria-expanded", "false");
 }
@@ -74,7 +74,7 @@ function startKeys(win, mode) {
 function endKeys(keep) {
   const win = keys.win;
   win.element.classList.remove("moving", "sizing");
-  if (!keep) frame.setBounds(win, keys.from);
+  if (!keep) manager.setBounds(win, keys.from);
   keys = null;
 }
 
@@ -88,13 +88,13 @@ export function keydown(event) {
       const by = arrows[event.key];
       const bounds = keys.win.bounds;
       if (keys.mode === "move")
-        frame.moveTo(keys.win, bounds.left + by[0] * step, bounds.top + by[1] * step);
-      else frame.sizeTo(keys.win, bounds.width + by[0] * step, bounds.height + by[1] * step);
+        manager.moveTo(keys.win, bounds.left + by[0] * step, bounds.top + by[1] * step);
+      else manager.sizeTo(keys.win, bounds.width + by[0] * step, bounds.height + by[1] * step);
     } else if (event.key === "Enter" || event.key === "Escape") endKeys(event.key === "Enter");
     return true;
   }
   if (event.altKey && !event.ctrlKey && (event.key === " " || event.code === "Space")) {
-    const win = frame.activeWindow();
+    const win = manager.activeWindow();
     if (!win) return false;
     event.preventDefault();
     if (open) close(true);
@@ -121,7 +121,7 @@ document.addEventListener("pointerdown", (event) => {
 }, true);
 
 // A window that goes takes its menu, and its moving or sizing, with it.
-frame.watch((win, what) => {
+manager.watch((win, what) => {
   if (open && open.win === win && (what === "minimized" || what === "destroyed")) close(false);
   if (keys && keys.win === win && what === "destroyed") keys = null;
 });

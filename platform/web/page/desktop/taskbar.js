@@ -4,8 +4,8 @@
 // the program's finale has opened, the offer to pass the joke on. The arrows go from button to
 // button; Tab comes to the pressed one.
 import { element, fromFrame, said, setText } from "./dom.js";
-import * as frame from "./frame.js";
-import { fit } from "./layout.js";
+import * as manager from "./manager.js";
+import { fit } from "./placement.js";
 import { offer } from "./share.js";
 
 // The taskbar is a landmark of the page of its own, beside the desktop, its main part, so that a
@@ -30,8 +30,8 @@ function button(win) {
   icon.alt = "";
   setText(element("span", "task-caption", made), win.caption);
   made.addEventListener("click", () => {
-    if (win === frame.activeWindow() && !win.minimized) frame.minimize(win);
-    else frame.present(win);
+    if (win === manager.activeWindow() && !win.minimized) manager.minimize(win);
+    else manager.present(win);
   });
   return made;
 }
@@ -41,8 +41,8 @@ function update(changed, what) {
     buttons.get(changed.which)?.remove();
     buttons.delete(changed.which);
   }
-  const active = frame.activeWindow();
-  for (const win of frame.all()) {
+  const active = manager.activeWindow();
+  for (const win of manager.all()) {
     if (!win.shown) continue;
     if (!buttons.has(win.which)) buttons.set(win.which, button(win));
     buttons.get(win.which).setAttribute("aria-pressed", String(win === active && !win.minimized));
@@ -63,7 +63,7 @@ function update(changed, what) {
     fit();
   }
 }
-frame.watch(update);
+manager.watch(update);
 
 // The arrows on the taskbar: whether they were for it.
 export function keydown(event) {

@@ -1,9 +1,9 @@
 // The window manager: each window an element with a title bar, a menu bar and a client area, that
 // comes to the front, moves, resizes, minimises, maximises and closes as on a desktop. A window's
 // geometry is its bounds (the left and top of its frame, the width and height of its client area),
-// and only setBounds() changes them. Where windows go, and the desktop's scale, are the layout's
-// (layout.js), which hears, as the taskbar and the system menu do, what becomes of each window.
-import { area, element, fromFrame, said, scale } from "./dom.js";
+// and only setBounds() changes them. Where windows go, and the desktop's scale, are decided by
+// placement.js, which hears, as the taskbar and the system menu do, what becomes of each window.
+import { area, element as makeElement, fromFrame, said, scale } from "./dom.js";
 import { file } from "./media.js";
 import { identity, tell } from "./program.js";
 import { titleBar } from "./titlebar.js";
@@ -177,34 +177,41 @@ function onDoublePress(win) {
 // neither the page nor a screen reader ever sees it go: it is shown when the program shows it.
 export function build(record) {
   const which = record.which;
-  // `focused`: the control that has the window's focus, now or once the window is active again.
+  const element = makeElement("section", "window", area());
+  const icon = file(identity.icon);
+  const title = titleBar(element, record.caption, `window${which}-title`, icon);
+  // Every part of a window's record, which the other modules read and keep up to date.
   const win = {
     which, main: record.main, finale: record.finale, caption: record.caption,
-    controls: new Map(), menus: [], shortcuts: new Map(), focused: -1,
+    element, icon, title, bar: title.bar,
+    menubar: makeElement("nav", "menubar", element),
+    client: makeElement("div", "client", element),
+    controls: new Map(), // index in the description -> its element (controls.js)
+    focused: -1, // the control that has the window's focus, now or once the window is active again
+    menus: [], // the menu bar's titles, in order (menus.js)
+    open: null, // the title whose menu is open (menus.js)
+    shortcuts: new Map(), // key -> the menu item that it chooses (menus.js)
+    system: null, // the system menu, its popup and its items (system.js)
     bounds: { left: 0, top: 0, width: record.width, height: record.height },
-    shown: false, minimized: false, maximized: false, normal: null,
+    normal: null, // the bounds to restore a maximised window to
+    shown: false, minimized: false, maximized: false,
+    moved: false, // whether the user has put it somewhere, where it then stays
   };
-  win.element = element("section", "window", area());
-  win.element.setAttribute("role", "dialog");
+  element.setAttribute("role", "dialog");
   // A window with no control to focus takes the focus itself, as a new window does.
-  win.element.tabIndex = -1;
-  win.element.setAttribute("aria-labelledby", `window${which}-title`);
+  element.tabIndex = -1;
+  element.setAttribute("aria-labelledby", `window${which}-title`);
   if (record.describedBy) {
-    win.element.setAttribute("aria-describedby",
+    element.setAttribute("aria-describedby",
       record.describedBy.split(" ").map((index) => textId(win, index)).join(" "));
   }
-  win.element.hidden = !fromFrame(win.element);
-  win.icon = file(identity.icon);
-  win.title = titleBar(win.element, record.caption, `window${which}-title`, win.icon);
-  win.bar = win.title.bar;
-  win.title.close.addEventListener("click", () => close(win));
-  win.title.minimize.addEventListener("click", () => minimize(win));
-  win.title.maximize.addEventListener("click", () => (win.maximized ? restore(win) : maximize(win)));
-  win.menubar = element("nav", "menubar", win.element);
+  element.hidden = !fromFrame(element);
+  title.close.addEventListener("click", () => close(win));
+  title.minimize.addEventListener("click", () => minimize(win));
+  title.maximize.addEventListener("click", () => (win.maximized ? restore(win) : maximize(win)));
   win.menubar.setAttribute("role", "menubar");
   win.menubar.hidden = !fromFrame(win.menubar);
-  win.client = element("div", "client", win.element);
-  const corner = element("div", "grip", win.element);
+  const corner = makeElement("div", "grip", element);
   corner.setAttribute("aria-hidden", "true");
   setBounds(win, {});
 
@@ -265,7 +272,7 @@ export function minimize(win) {
   changed(win, "minimized");
 }
 
-// The window fills the desktop, as the layout makes it; what it had is kept to restore it.
+// The window fills the desktop, as placement.js makes it; what it had is kept to restore it.
 export function maximize(win) {
   if (win.maximized) return;
   win.normal = Object.assign({}, win.bounds);

@@ -3,9 +3,13 @@
 // maximised window filling the desktop; and the desktop scaled down until every window that shows
 // fits the visible area both ways, each wholly in view.
 import { area } from "./dom.js";
-import * as frame from "./frame.js";
+import * as manager from "./manager.js";
 
-const margin = 8; // between the desktop's edge and a window, and between windows side by side
+// The style's margin between the desktop's edge and a window, and between windows side by side,
+// and a finger's target on a touch screen, in CSS pixels (fervolino.css).
+const style = getComputedStyle(document.documentElement);
+const margin = parseFloat(style.getPropertyValue("--margin"));
+const finger = parseFloat(style.getPropertyValue("--finger"));
 const cascade = 28; // how far each new window opens from the one before, as window managers do
 
 let opened = 0; // windows opened besides the main window, for cascading
@@ -14,37 +18,37 @@ let opened = 0; // windows opened besides the main window, for cascading
 // phone's or a tablet's, and on any screen too small to hold another window beside it.
 const touchScreen = window.matchMedia("(pointer: coarse)");
 function centred(main) {
-  return touchScreen.matches || frame.room().width < 2 * frame.outer(main).width + 3 * margin;
+  return touchScreen.matches || manager.room().width < 2 * manager.outer(main).width + 3 * margin;
 }
 
 function placeMain(main) {
   if (!centred(main) || main.moved) {
-    if (!main.moved) frame.setBounds(main, { left: margin, top: margin });
+    if (!main.moved) manager.setBounds(main, { left: margin, top: margin });
     return;
   }
-  const space = frame.room();
-  const size = frame.outer(main);
-  frame.setBounds(main, { left: Math.max(margin, (space.width - size.width) / 2),
+  const space = manager.room();
+  const size = manager.outer(main);
+  manager.setBounds(main, { left: Math.max(margin, (space.width - size.width) / 2),
                           top: Math.max(margin, (space.height - size.height) / 2) });
 }
 
 function place(win) {
-  const main = frame.all().find((other) => other.main);
+  const main = manager.all().find((other) => other.main);
   if (!main || main === win) {
     placeMain(win);
     return;
   }
   const step = cascade * (opened++ % 6);
-  const from = frame.restoredBounds(main);
-  const beside = from.left + frame.frameSize(main).width + from.width + margin + step;
-  const fits = beside + frame.outer(win).width + margin <= frame.room().width;
-  frame.setBounds(win, { left: fits ? beside : from.left + cascade + step, top: from.top + step });
+  const from = manager.restoredBounds(main);
+  const beside = from.left + manager.frameSize(main).width + from.width + margin + step;
+  const fits = beside + manager.outer(win).width + margin <= manager.room().width;
+  manager.setBounds(win, { left: fits ? beside : from.left + cascade + step, top: from.top + step });
 }
 
 function fill(win) {
-  const space = frame.room();
-  const size = frame.frameSize(win);
-  frame.setBounds(win, { left: 0, top: 0, width: Math.max(0, space.width - size.width),
+  const space = manager.room();
+  const size = manager.frameSize(win);
+  manager.setBounds(win, { left: 0, top: 0, width: Math.max(0, space.width - size.width),
                          height: Math.max(0, space.height - size.height) });
 }
 
@@ -60,27 +64,27 @@ const styleFits = CSS.supports("scale", "tan(atan2(1px, 2px))") && "registerProp
 // out the scale (fervolino.css) from the room that the windows need, which is measured here.
 export function fit() {
   const desktop = area();
-  const shown = frame.all().filter((win) => win.shown && !win.minimized);
+  const shown = manager.all().filter((win) => win.shown && !win.minimized);
   const need = () => {
     let width = 0;
     let height = 0;
     for (const win of shown) {
-      const size = frame.frameSize(win);
-      const client = frame.restoredBounds(win);
+      const size = manager.frameSize(win);
+      const client = manager.restoredBounds(win);
       width = Math.max(width, size.width + client.width + 2 * margin);
       height = Math.max(height, size.height + client.height + 2 * margin);
     }
     desktop.style.setProperty("--need-width", `${width}px`);
     desktop.style.setProperty("--need-height", `${height}px`);
     if (styleFits) return;
-    const screen = frame.screenSize();
+    const screen = manager.screenSize();
     const factor = Math.min(1, screen.width / (width || 1), screen.height / (height || 1));
     desktop.style.setProperty("--scale", String(factor));
-    desktop.style.setProperty("--target", `${Math.ceil(24 / factor)}px`);
+    desktop.style.setProperty("--target", `${Math.ceil(finger / factor)}px`);
   };
   // A finger's target grows the title bars as the desktop shrinks, so the room is measured with the
   // title bars of a desktop at full size, and again with those that that room's scale gives.
-  desktop.style.setProperty("--target", "24px");
+  desktop.style.setProperty("--target", `${finger}px`);
   need();
   if (styleFits) desktop.style.removeProperty("--target");
   need();
@@ -89,13 +93,13 @@ export function fit() {
   if (main) placeMain(main);
   for (const win of shown) {
     if (win.maximized) fill(win);
-    else frame.moveInView(win, margin);
+    else manager.moveInView(win, margin);
   }
 }
 window.addEventListener("resize", fit);
 if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
 
-frame.watch((win, what) => {
+manager.watch((win, what) => {
   if (what === "shown") place(win);
   if (what !== "active") fit();
 });
