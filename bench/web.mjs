@@ -17,9 +17,18 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const [site, fonts] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const runs = Number(process.argv[4] || 20);
 
-// The name under which the headline's paint is timed, on both pages: that of the main window's
-// label, by the numbers of the window and of the control in its description.
-const HEADLINE = "window0-label24";
+// The headline's paint is timed on both pages by Element Timing, under this name. Neither page
+// carries the attribute that asks for it, which is no attribute of HTML: the benchmark gives it to
+// the headline's lines as the page is parsed, before anything paints. Runs in the page.
+const HEADLINE = "headline";
+const markHeadline = () => {
+  new MutationObserver((changes, observer) => {
+    const lines = document.querySelector(".label .lines");
+    if (!lines) return;
+    lines.setAttribute("elementtiming", "headline");
+    observer.disconnect();
+  }).observe(document, { childList: true, subtree: true });
+};
 
 // The static page, with the main window's texts as the tests' fixture has them, in two of the
 // faces that the page carries: its headline's and its regular one.
@@ -32,7 +41,6 @@ const filled = {
   CAPTION: escape(main.caption),
   MENUS: main.menu.map((menu) => `<span>${escape(menu.caption)}</span>`).join(""),
   HEADLINE: escape(main.labels.Label1.caption),
-  HEADLINE_TIMING: HEADLINE,
   BUTTON: escape(Object.values(main.buttons)[0]),
   NARROW_BOLD: face("Fervolino Sans Narrow", 700),
   REGULAR: face("Fervolino Sans", 400),
@@ -87,7 +95,8 @@ function headlinePainted(identifier) {
 }
 
 async function measure(engine, url, idle) {
-  const page = await engine.open(url, { width: 1024, height: 768, preload: idle ? countCalls : null });
+  const page = await engine.open(url, { width: 1024, height: 768,
+    preload: idle ? [markHeadline, countCalls] : markHeadline });
   const { painted } = await page.evaluate(headlinePainted, HEADLINE);
   let asked = null;
   if (idle) {
@@ -123,7 +132,7 @@ const slow4g = { latency: 150, download: 1.6e6 / 8, upload: 750e3 / 8 };
 const SLOW_VISITS = 9;
 
 async function firstVisit(engine, url) {
-  const page = await engine.open(null, { width: 412, height: 823 });
+  const page = await engine.open(null, { width: 412, height: 823, preload: markHeadline });
   await page.throttle(slow4g);
   await page.goto(url);
   const visit = await page.evaluate(headlinePainted, HEADLINE);
@@ -135,7 +144,7 @@ async function firstVisit(engine, url) {
 // program took the first frame over, from navigation.
 const HOLD = 2000;
 async function heldVisit(engine, url) {
-  const page = await engine.open(url, { width: 1024, height: 768 });
+  const page = await engine.open(url, { width: 1024, height: 768, preload: markHeadline });
   const { painted } = await page.evaluate(headlinePainted, HEADLINE);
   await page.waitFor(() => !document.body.classList.contains("first-frame"), { timeout: 4 * HOLD });
   const started = await page.evaluate(() => performance.now());

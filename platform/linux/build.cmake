@@ -23,6 +23,9 @@ endfunction()
 qt_add_executable(fervolino program/main.cpp)
 target_link_libraries(fervolino PRIVATE fervolino_program)
 fervolino_add_pictures(fervolino)
+# The compilers' names in the executable say nothing at run time (what Debian's packaging strips).
+add_custom_command(TARGET fervolino POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:fervolino> VERBATIM)
 
 # Draws the pictures under resources/; not needed to build the program.
 qt_add_executable(fervolino-draw resources/draw.cpp)

@@ -5,7 +5,8 @@
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
 check_pie_supported()
-add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection)
+add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection
+    -Wformat -Werror=format-security)
 if(NOT FERVOLINO_SANITIZE)
     add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 endif()
@@ -17,3 +18,8 @@ if(FERVOLINO_SANITIZE)
         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# No run path: every library comes from the system's own folders. Qt's project set-up would give
+# the build a padded empty one, which the loader reads as the working folder, and the installed
+# program one that it does not need.
+set(CMAKE_SKIP_RPATH ON)

@@ -225,6 +225,8 @@ if(BUILD_TESTING)
     add_test(NAME release COMMAND ${PROJECT_SOURCE_DIR}/tests/release.sh web ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(release PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED again)
     add_test(NAME site_url COMMAND ${PROJECT_SOURCE_DIR}/tests/web/site_url.sh ${web})
+    add_test(NAME web_html COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/tests/web/valid.mjs
+        ${PROJECT_SOURCE_DIR}/tests/web/node_modules/vnu-jar/build/dist/vnu.jar ${site} ${single})
     # A suite of tests/web in an engine, over a site, as a test of its own, so that they run side
     # by side; a browser runs in several processes, so CTest counts two processors for each.
     function(fervolino_web_test name suite engine site)

@@ -2,7 +2,8 @@
 """End to end: a storm of random clicks all over the main window of the real program, now and then
 Ctrl+H with Return and Ctrl+S (never Ctrl+W), from a fixed seed, bounded to 2,000 input events and
 60 seconds. Afterwards the program must be alive with exactly one photo button showing, its memory
-grown by less than 15 MiB, and no CPU time spent while it sits idle. Usage: storm.py [--wine PREFIX] FERVOLINO"""
+grown by less than 15 MiB, and, once it has done all that it was given, neither CPU time nor a
+wakeup while it sits idle. Usage: storm.py [--wine PREFIX] FERVOLINO"""
 
 import os
 import random
@@ -17,6 +18,11 @@ MAX_EVENTS = 2000
 MAX_SECONDS = 60
 MARGIN_SECONDS = 12  # kept for the checks after the storm
 BATCH = 25
+# Done with what it was given: no thread of the program woken for this long. On a loaded machine
+# the last events may still be in hand long after the storm; it may take this long at most.
+QUIET_SECONDS = 1
+SETTLING_SECONDS = 30
+IDLE_SECONDS = 2
 
 
 def resident_kib(pid):
@@ -31,6 +37,34 @@ def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])
+
+
+def wakeups(pid):
+    """The context switches of every thread of the process so far: each time one was woken, or
+    made to give way while it ran."""
+    switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                switches += sum(int(line.split()[1]) for line in status
+                                if line.startswith(("voluntary_ctxt", "nonvoluntary_ctxt")))
+        except FileNotFoundError:
+            pass  # a thread that has just ended
+    return switches
+
+
+def settled(pid):
+    """Waits until no thread of the process has woken for QUIET_SECONDS."""
+    deadline = time.monotonic() + SETTLING_SECONDS
+    last = wakeups(pid)
+    while True:
+        time.sleep(QUIET_SECONDS)
+        now = wakeups(pid)
+        if now == last:
+            return
+        if time.monotonic() > deadline:
+            raise Failure(f"still busy {SETTLING_SECONDS} s after the storm")
+        last = now
 
 
 def storm(desktop, fervolino):
@@ -96,13 +130,14 @@ def storm(desktop, fervolino):
     # AddressSanitizer keeps freed memory in quarantine: resident size means nothing there.
     if "ASAN_OPTIONS" not in os.environ:
         expect(grown < 15 * 1024, f"resident memory grew by {grown} KiB")
-    time.sleep(1)
-    ticks = cpu_ticks(program.pid)
-    time.sleep(2)
-    idle = cpu_ticks(program.pid) - ticks
-    expect(idle == 0, f"{idle} CPU ticks spent while idle")
+    settled(program.pid)
+    ticks, woken = cpu_ticks(program.pid), wakeups(program.pid)
+    time.sleep(IDLE_SECONDS)
+    ticks, woken = cpu_ticks(program.pid) - ticks, wakeups(program.pid) - woken
+    expect(ticks == 0 and woken == 0,
+           f"{ticks} CPU ticks and {woken} wakeups in {IDLE_SECONDS} s idle")
     print(f"alive, one photo button showing in {showing[0]}, resident memory grown by "
-          f"{grown} KiB, no CPU time while idle")
+          f"{grown} KiB, no CPU time and no wakeup in {IDLE_SECONDS} s idle")
 
 
 if __name__ == "__main__":

@@ -18,9 +18,13 @@ for size in 16 32 48 64 128 256; do
 done
 [ -x "$work/dest/usr/games/fervolino" ] || fail "no executable in /usr/games"
 zcat "$work/dest/usr/share/man/man6/fervolino.6.gz" | grep -q '^\.SH FILES' || fail "man page"
+zcat "$work/dest/usr/share/man/man6/fervolino.6.gz" | mandoc -Tlint -W style || fail "mandoc's lint"
 desktop-file-validate "$work/dest/usr/share/applications/$app_id.desktop"
-appstreamcli validate --no-net "$work/dest/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null \
-    || appstreamcli validate --no-net "$work/dest/usr/share/metainfo/$app_id.metainfo.xml"
+# Its only notes are on the reserved domain of the id, which is the example's own.
+metainfo="$work/dest/usr/share/metainfo/$app_id.metainfo.xml"
+notes=$(appstreamcli validate --no-net --pedantic --format=yaml "$metainfo" | sed -n 's/^ *- tag: //p' \
+    | grep -v -x -e cid-maybe-not-rdns -e cid-contains-uppercase-letter || true)
+[ -z "$notes" ] || { appstreamcli validate --no-net --pedantic "$metainfo"; fail "appstream: $notes"; }
 echo "install: desktop entry, metainfo, icons and manual in place and valid"
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
@@ -49,11 +53,11 @@ for face in /usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf \
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland" ] || fail "Recommends"
 [ "$(dpkg-deb -f "$deb" Version)" = "${FERVOLINO_VERSION:?}" ] || fail "version $(dpkg-deb -f "$deb" Version)"
-if ! report=$(lintian --fail-on error,warning "$deb" 2>&1); then
-    grep -v 'running with root privileges' <<<"$report" >&2
-    fail "lintian found errors or warnings"
-fi
-echo "package: $(basename "$deb"), Depends: $depends; lintian clean"
+# Every level of lintian's, the pedantic and the experimental among them.
+report=$(lintian --pedantic --display-info --display-experimental "$deb" 2>&1 \
+    | grep -v 'running with root privileges' || true)
+[ -z "$report" ] || { echo "$report" >&2; fail "lintian has something to say"; }
+echo "package: $(basename "$deb"), Depends: $depends; lintian clean at every level"
 
 dpkg-deb -x "$deb" "$work/root"
 "$here/hardening.sh" "$work/root/usr/games/fervolino"

@@ -922,10 +922,28 @@ test("served under the strictest policy and its headers, each file cached as lon
     assert.equal(headers.get("cache-control"), hashed ? "public, max-age=31536000, immutable" : "no-cache", file);
   }
   assert.equal((await headersOf(siteFile("fervolino.wasm"))).get("content-type"), "application/wasm");
-  // The page plays under it (the chase's first steps). A string given to a sink that Trusted Types
-  // guard is refused where the browser has them; so are a script from outside the folder and a
-  // picture given as data: each heard in the page, and reported by the browser.
+  // The page plays under it, and refuses what was not given it.
   const page = await started();
+  await refusesWhatIsNotItsOwn(page, { reported: true });
+  await page.close();
+});
+
+test("served by a host that sends no headers: the page plays under the policy that it carries", limit, async () => {
+  const plain = await serve(site, { plain: true });
+  try {
+    assert.equal((await fetch(plain.url)).headers.get("content-security-policy"), null);
+    const page = await started({}, plain.url);
+    await refusesWhatIsNotItsOwn(page, { reported: false });
+    await page.close();
+  } finally {
+    await plain.stop();
+  }
+});
+
+// The chase's first steps, with no problem; then a string given to a sink that Trusted Types guard
+// is refused where the browser has them, and so are a script from outside the folder and a picture
+// given as data: each heard in the page, and, under the headers' policy, reported by the browser.
+async function refusesWhatIsNotItsOwn(page, { reported }) {
   await clickCell(page, 1, 1);
   await clickCell(page, 3, 5);
   assert.deepEqual(await buttonsShowing(page), [[2, 4]]);
@@ -950,10 +968,11 @@ test("served under the strictest policy and its headers, each file cached as lon
   await until(async () => /script-src(-elem)? refused data/.test(await heard()) && /img-src refused data/.test(await heard()),
     { timeout: 5000, what: "the page to hear of the refusals" });
   if (tried.trustedTypes) assert.match(await heard(), /require-trusted-types-for/);
-  await until(() => world.reports.length >= (tried.trustedTypes ? 3 : 2),
-    { timeout: 5000, what: "the browser's violation reports" });
-  await page.close();
-});
+  if (reported) {
+    await until(() => world.reports.length >= (tried.trustedTypes ? 3 : 2),
+      { timeout: 5000, what: "the browser's violation reports" });
+  }
+}
 
 test("a picture that the host lost: one sentence when its window opens, and the program ends", limit, async () => {
   const broken = await serve(site, { missing: [siteFile("reward.jpg")], reports: world.reports });

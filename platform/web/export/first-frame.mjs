@@ -59,7 +59,7 @@ require(path.resolve(program));
 await shown;
 
 // What the style places itself, for the first frame: the window's place and the desktop's scale.
-const placed = new Map([["section", ["left", "top"]]]);
+const placed = new Map([["div", ["left", "top"]]]);
 const rules = [];
 let count = 0;
 // Each element keeps what it carries but its style, which goes to the sheet.

@@ -59,12 +59,15 @@ const compressed = new Set([".png", ".jpg", ".gif", ".woff2"]);
 // gives one for each request}, files answered only once their promise has settled, as a slow host
 // answers; `reports`, an array that collects the security policy's violation reports, which the
 // policy then asks for; `gzip`, files sent gzipped to a browser that takes them so, as hosts send
-// them. The folder served can be changed while the server runs (`server.folder`), as a host is
+// them; `plain`, no header but each file's type, as a plain static host sends. The folder served
+// can be changed while the server runs (`server.folder`), as a host is
 // given a new build.
-export async function serve(folder, { port = 0, missing = [], held = {}, reports = null, gzip = false } = {}) {
+export async function serve(folder, { port = 0, missing = [], held = {}, reports = null, gzip = false,
+  plain = false } = {}) {
   let rules = null;
   let rulesOf = null;
   const headersOf = (pathname) => {
+    if (plain) return {};
     if (rulesOf !== server.folder) [rules, rulesOf] = [headerRules(server.folder), server.folder];
     const headers = headersFor(rules, pathname);
     if (reports && headers["Content-Security-Policy"])

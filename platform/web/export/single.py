@@ -51,8 +51,10 @@ def main(site, output):
                 lambda m: inline("style", m.group(1)), page)
     page = once(r'<link rel="icon" href="([^"]+)">',
                 lambda m: f'<link rel="icon" href="{data_url(m.group(1))}">', page)
+    # The served page's policy, too, which its scripts and style inside it would break: a file
+    # opened from the disk has no host's policy either.
     for dropped in (r'<link rel="manifest" [^>]*>\n', r'<link rel="apple-touch-icon" [^>]*>\n',
-                    r'<!--[^>]*-->\n'):
+                    r'<!--[^>]*-->\n', r'<meta http-equiv="Content-Security-Policy" [^>]*>\n'):
         page = once(dropped, "", page)
     page = re.sub(r'<link rel="preload" [^>]*>\n', "", page)
     # The first frame's pictures, as the program itself will have them.

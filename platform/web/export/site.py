@@ -9,7 +9,9 @@ look up by name keep theirs. Then:
 - index.html: the first frame, its main window in the desktop and its taskbar, which the page then
   shows as it is until the program takes it over; every attribute that names a file of the folder
   names it by its new name, and data-files, a list of the names that the program asks for, becomes
-  {"name": "new name"}; the faces are asked for right after the style;
+  {"name": "new name"}; the faces are asked for right after the style; and the security policy of
+  the headers' rule for the page in a meta element too, as far as one can carry it, so that a host
+  that sends no headers still serves the page under it;
 - fervolino.css: a rule for each face, its file by its new name, and the first frame's rules;
 - manifest.webmanifest: its icons by their new names, and the page's language;
 - sw.js: the lists of files that the worker keeps, the name of the program as JavaScript alone,
@@ -78,6 +80,25 @@ def page(text, renamed, faces):
         return f'{match.group(1)}{name}="{html.escape(value, quote=True)}"'
 
     return re.sub(r'(\s)([a-z-]+)="([^"]*)"', attribute, text)
+
+
+# What a policy in a meta element cannot say, which only the header does.
+HEADER_ONLY = ("frame-ancestors", "report-uri", "report-to", "sandbox")
+
+
+def meta_policy(text, header_rules):
+    """The page with the policy of the headers' rule for it as its first element after its charset."""
+    policy = [line.partition(":")[2].strip() for line in header_rules
+              if line.startswith("Content-Security-Policy:")]
+    if len(policy) != 1:
+        fail("_headers does not give the page one Content-Security-Policy")
+    kept = "; ".join(directive.strip() for directive in policy[0].split(";")
+                     if directive.split()[0] not in HEADER_ONLY)
+    charset = '<meta charset="utf-8">\n'
+    if text.count(charset) != 1:
+        fail(f"the page does not hold {charset!r} once")
+    return text.replace(charset, charset + '<meta http-equiv="Content-Security-Policy" content="'
+                        + html.escape(kept, quote=False).replace('"', "&quot;") + '">\n')
 
 
 def style(text, renamed, faces):
@@ -177,7 +198,10 @@ def main(folder, faces_list, frame_file, items):
         text = contents["index.html"].decode("utf-8")
         if frame:
             text = first_frame(text, frame)
-        contents["index.html"] = page(text, renamed, faces).encode("utf-8")
+        text = page(text, renamed, faces)
+        if "_headers" in contents:
+            text = meta_policy(text, dict(rules(contents["_headers"].decode("utf-8"))[0]).get("/", []))
+        contents["index.html"] = text.encode("utf-8")
     # The language that the page says it is in, which the manifest and the headers say too.
     said = re.search(r'<html lang="([^"]+)"', contents.get("index.html", b"").decode("utf-8"))
     language = said and said.group(1)

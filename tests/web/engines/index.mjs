@@ -8,8 +8,9 @@
 //                                      what its driver can do; `cannot(what)` says why not
 //   open(url, options) -> page         a fresh page, in a private profile of its own;
 //                                      options: width, height, scale, touch, preload (a
-//                                      function run before the page's own scripts), ownProfile
-//                                      (false: the browser's own, not private, profile)
+//                                      function, or a list of them, run before the page's own
+//                                      scripts), ownProfile (false: the browser's own, not
+//                                      private, profile)
 //   close()
 // A page:
 //   goto(url, { until }), reload(), close()

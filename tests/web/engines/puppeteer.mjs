@@ -101,7 +101,7 @@ class PuppeteerPage {
     });
     await page.evaluateOnNewDocument(() => { window.__fervolinoHearsConsole = true; });
     await page.evaluateOnNewDocument(collectProblems);
-    if (preload) await page.evaluateOnNewDocument(preload);
+    for (const script of [preload].flat()) if (script) await page.evaluateOnNewDocument(script);
     await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
   }
 

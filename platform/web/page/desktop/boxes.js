@@ -8,7 +8,7 @@ let showing = null; // the box that is up: its OK and close box, and how to dism
 // Resolves once the box has been dismissed.
 export function show(title, text, error) {
   return new Promise((resolve) => {
-    const dialog = element("section", "window box active", document.body);
+    const dialog = element("div", "window box active", document.body);
     dialog.setAttribute("role", "alertdialog");
     dialog.setAttribute("aria-modal", "true");
     dialog.setAttribute("aria-labelledby", "box-title");

@@ -31,8 +31,6 @@ export function build(record) {
     said.setAttribute("role", "paragraph");
     setText(said, record.text);
     said.id = manager.textId(win, index);
-    // When the text is first painted, for the start-up benchmark.
-    setAttribute(lines, "elementtiming", `window${win.which}-label${index}`);
     made.style.textAlign = record.centred ? "center" : "left";
   } else {
     made = element("div", "control picture", win.client);

@@ -28,8 +28,8 @@ export function element(tag, className, parent) {
 }
 
 // An element's text or attribute, left as it is where it is that already, as in the first frame, so
-// that what watches it sees no change: a screen reader, or the Element Timing of a text, which an
-// elementtiming set again would time anew.
+// that what watches it sees no change: a screen reader, or the timing of a text's first paint,
+// which a text set again would time anew.
 export function setText(target, text) {
   if (target.textContent !== text) target.textContent = text;
 }

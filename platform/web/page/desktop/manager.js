@@ -177,7 +177,7 @@ function onDoublePress(win) {
 // neither the page nor a screen reader ever sees it go: it is shown when the program shows it.
 export function build(record) {
   const which = record.which;
-  const element = makeElement("section", "window", area());
+  const element = makeElement("div", "window", area());
   const icon = file(identity.icon);
   const title = titleBar(element, record.caption, `window${which}-title`, icon);
   // Every part of a window's record, which the other modules read and keep up to date.
