@@ -106,6 +106,30 @@ struct Program
     Font defaultFont;
 };
 
+// Where a text that a program shows is drawn: in a title bar (each window's caption, and the
+// program's title over each box), in a menu, in a box, or as a control's caption, in its font.
+enum class ShownIn { Title, Menu, Box, Control };
+
+// Calls shown(where, font, text) for every text that a program shows, with where it is drawn and,
+// for a control's caption, its font (else the default font): what a build that carries its own
+// faces keeps of them, each face just the characters drawn in it.
+template<typename Shown>
+constexpr void forEachText(const Program &program, Shown &&shown)
+{
+    for (const WindowDescription *window : program.windows) {
+        shown(ShownIn::Title, program.defaultFont, window->caption);
+        for (const Control &control : window->controls)
+            shown(ShownIn::Control, fontOf(control.font, program.defaultFont), control.caption);
+        for (const MenuEntry &entry : window->menu) {
+            shown(ShownIn::Menu, program.defaultFont, entry.caption);
+            shown(ShownIn::Menu, program.defaultFont, entry.shortcut);
+        }
+    }
+    shown(ShownIn::Title, program.defaultFont, program.identity.title);
+    for (std::string_view prompt : program.prompts)
+        shown(ShownIn::Box, program.defaultFont, prompt);
+}
+
 // The program that the build links: what its entry point runs, and what the build's own tools read.
 // The program defines it.
 const Program &linkedProgram();

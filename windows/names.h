@@ -1,4 +1,4 @@
-// The program's windows by name, in the order of its window table (program.cpp), which pairs each
+// The program's windows by name, in the order of its window table (program.h), which pairs each
 // name with its window's description. A handler names a window by these.
 #pragma once
 

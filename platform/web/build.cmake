@@ -113,7 +113,8 @@ set(licences ${PROJECT_SOURCE_DIR}/resources/licences)
 add_custom_command(OUTPUT ${faces} ${fonts}/LICENSE-fonts.txt
     COMMAND ${SYSTEM_PYTHON} ${web_export}/fonts.py ${FERVOLINO_FONT_FOLDER} ${licences} ${texts} ${fonts}
         ${page_texts}
-    DEPENDS ${web_export}/fonts.py ${texts} ${page_texts} ${licences}/liberation-1.txt
+    DEPENDS ${web_export}/fonts.py ${PROJECT_SOURCE_DIR}/resources/faces.py ${texts} ${page_texts}
+        ${licences}/liberation-1.txt
         ${licences}/liberation-2.txt VERBATIM)
 
 # The address that the page is served from: the link preview's og:url and og:image are made

@@ -12,6 +12,7 @@ endif()
 target_sources(fervolino_forms PRIVATE
     platform/win32/application.cpp
     platform/win32/boxes.cpp
+    platform/win32/carried.h
     platform/win32/dpi.cpp platform/win32/dpi.h
     platform/win32/fonts.cpp platform/win32/fonts.h
     platform/win32/pictures.cpp platform/win32/pictures.h
@@ -23,11 +24,26 @@ target_sources(fervolino_forms PRIVATE
 target_compile_definitions(fervolino_forms PUBLIC UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601)
 target_link_libraries(fervolino_forms PUBLIC uuid gdi32 user32)
 
-# The face that stands in for the headline's, which a Windows without it would otherwise replace
-# with one whose captions nothing tests: the exe carries it, as it comes, and the zip its licence.
-set(FERVOLINO_CARRIED_FACES ${FERVOLINO_FONT_FOLDER}/LiberationSansNarrow-Bold.ttf)
+# The faces that stand in for those that a Windows lacks, which it would otherwise replace with ones
+# whose captions nothing tests (carried.h): the exe carries each, made from its Liberation face with
+# just the characters that the program draws in it, and the zip their licence. The compiler works
+# out those characters (export/shown.cpp), and the build reads them out of its object.
+find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_library(fervolino_shown OBJECT platform/win32/export/shown.cpp)
+target_link_libraries(fervolino_shown PRIVATE fervolino_program)
+set(carried ${CMAKE_CURRENT_BINARY_DIR}/carried)
+set(fonts_notice ${CMAKE_CURRENT_BINARY_DIR}/LICENSE-fonts.txt)
+add_custom_command(OUTPUT ${carried}/faces.rc ${fonts_notice}
+    COMMAND ${CMAKE_OBJCOPY} -O binary --only-section=.shown $<TARGET_OBJECTS:fervolino_shown>
+        ${CMAKE_CURRENT_BINARY_DIR}/shown.bin
+    COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/platform/win32/export/faces.py ${FERVOLINO_FONT_FOLDER}
+        ${PROJECT_SOURCE_DIR}/resources/licences ${CMAKE_CURRENT_BINARY_DIR}/shown.bin ${carried}
+        ${fonts_notice}
+    DEPENDS fervolino_shown $<TARGET_OBJECTS:fervolino_shown> ${PROJECT_SOURCE_DIR}/platform/win32/export/faces.py
+        ${PROJECT_SOURCE_DIR}/resources/faces.py VERBATIM)
+add_custom_target(carried_faces DEPENDS ${carried}/faces.rc)
 # The lines of the resource script that put files in, each by its file name, as a resource of a
-# type: the pictures by the names that the descriptions give them, and the faces.
+# type: the pictures by the names that the descriptions give them.
 function(fervolino_resources variable type)
     set(lines "")
     foreach(file ${ARGN})
@@ -38,7 +54,6 @@ function(fervolino_resources variable type)
     set(${variable} "${lines}" PARENT_SCOPE)
 endfunction()
 fervolino_resources(FERVOLINO_PICTURE_RESOURCES RCDATA ${FERVOLINO_PICTURES})
-fervolino_resources(FERVOLINO_FACE_RESOURCES FERVOLINO_FACE ${FERVOLINO_CARRIED_FACES})
 # The version as Windows writes it, in four numbers.
 math(EXPR minor "${PROJECT_VERSION_MINOR} + 0")
 set(FERVOLINO_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR},${minor},0,0")
@@ -47,8 +62,9 @@ configure_file(platform/win32/fervolino.manifest.in fervolino.manifest @ONLY)
 configure_file(platform/win32/fervolino.rc.in fervolino.rc @ONLY)
 add_executable(fervolino WIN32 program/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc PROPERTIES
-    OBJECT_DEPENDS "${FERVOLINO_PICTURES};${FERVOLINO_CARRIED_FACES};${CMAKE_CURRENT_BINARY_DIR}/fervolino.manifest")
+    OBJECT_DEPENDS "${FERVOLINO_PICTURES};${carried}/faces.rc;${CMAKE_CURRENT_BINARY_DIR}/fervolino.manifest")
 target_link_libraries(fervolino PRIVATE fervolino_program)
+add_dependencies(fervolino carried_faces)
 # The C++ library and the compiler's support library go inside the exe, so that it needs nothing
 # but what every Windows has. The header says what the exe claims: Windows 7 (6.1) or later, and
 # aware of Remote Desktop, which then need not play tricks on its windows for it.
@@ -62,19 +78,7 @@ install(TARGETS fervolino RUNTIME DESTINATION .)
 # Texts with Windows' line ends, in UTF-8 with a byte-order mark: without one, Notepad before
 # Windows 10 reads UTF-8 as the ANSI code page and shows "jÃ¡" for "já".
 string(ASCII 239 187 191 byte_order_mark)
-# The licence of the face that the exe carries, which is of Liberation 1 on every release.
-set(fonts_notice ${CMAKE_CURRENT_BINARY_DIR}/LICENSE-fonts.in)
-file(READ resources/licences/liberation-1.txt liberation)
-get_filename_component(carried ${FERVOLINO_CARRIED_FACES} NAME)
-file(WRITE ${fonts_notice} "The font inside fervolino.exe
-=============================
-
-fervolino.exe carries the face Liberation Sans Narrow Bold (${carried}) of the
-Debian system that built it, as it comes, and draws the main window's headline in it where Windows
-lacks the face that the headline names. Its licence, as Debian ships it:
-
-${liberation}")
-foreach(text LICENSE packaging/win32/LEIA-ME.txt ${fonts_notice})
+foreach(text LICENSE packaging/win32/LEIA-ME.txt)
     get_filename_component(name ${text} NAME_WE)
     file(READ ${text} content)
     string(CONFIGURE "${content}" content @ONLY)
@@ -82,6 +86,7 @@ foreach(text LICENSE packaging/win32/LEIA-ME.txt ${fonts_notice})
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt "${byte_order_mark}${content}")
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt DESTINATION .)
 endforeach()
+install(FILES ${fonts_notice} DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME fervolino)
 set(CPACK_PACKAGE_VERSION ${FERVOLINO_VERSION})
@@ -95,7 +100,6 @@ include(CPack)
 # made once per run, so that they run side by side.
 include(CTest)
 if(BUILD_TESTING)
-    find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
     set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
     set(wine_environment WINEPREFIX=${wine_prefix} WINEDEBUG=-all
         FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/win32/fonts.conf)
@@ -116,7 +120,7 @@ if(BUILD_TESTING)
         ${PROJECT_SOURCE_DIR}/packaging/win32/LEIA-ME.txt)
     add_test(NAME executable COMMAND ${SYSTEM_PYTHON}
         ${PROJECT_SOURCE_DIR}/tests/win32/executable.py $<TARGET_FILE:fervolino>
-        ${PROJECT_SOURCE_DIR}/resources/fervolino.ico ${FERVOLINO_CARRIED_FACES})
+        ${PROJECT_SOURCE_DIR}/resources/fervolino.ico ${carried})
     set_tests_properties(zip executable PROPERTIES ENVIRONMENT FERVOLINO_VERSION=${FERVOLINO_VERSION})
 
     function(fervolino_wine_e2e name script)
@@ -150,6 +154,7 @@ if(BUILD_TESTING)
     # resources.
     add_executable(failing WIN32 tests/failing.cpp ${CMAKE_CURRENT_BINARY_DIR}/fervolino.rc)
     target_link_libraries(failing PRIVATE fervolino_program)
+    add_dependencies(failing carried_faces)
     target_link_options(failing PRIVATE ${fervolino_win32_link})
     add_test(NAME e2e_failure COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/failure.py
         --wine ${wine_prefix} $<TARGET_FILE:failing>)

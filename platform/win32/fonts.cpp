@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include "carried.h"
 #include "resources.h"
 #include "text.h"
 
@@ -30,9 +31,9 @@ bool installed(const std::wstring &face)
     return present;
 }
 
-// The named face where the system has it, else its stand-in. A face that the exe carries is
-// private to the process, so the system's list of faces never shows it: a stand-in is not looked
-// for there.
+// The named face where the system has it, else the face that the exe carries in place of its
+// stand-in, else its stand-in. A face that the exe carries is private to the process, so the
+// system's list of faces never shows it: it is not looked for there.
 const std::wstring &faceFor(std::string_view named)
 {
     static std::map<std::string, std::wstring, std::less<>> chosen;
@@ -40,9 +41,14 @@ const std::wstring &faceFor(std::string_view named)
         return known->second;
     std::wstring face = widen(named);
     if (!installed(face)) {
-        for (const forms::FaceStandIn &candidate : forms::faceStandIns())
-            if (candidate.face == named)
-                face = widen(candidate.standIn);
+        const auto faces = forms::faceStandIns();
+        if (const CarriedFace *carried = carriedFor(named, faces)) {
+            face = widen(carried->family);
+        } else {
+            for (const forms::FaceStandIn &candidate : faces)
+                if (candidate.face == named)
+                    face = widen(candidate.standIn);
+        }
     }
     return chosen.emplace(std::string(named), face).first->second;
 }

@@ -113,14 +113,16 @@ for (const item of commands) {
       if (item.box) {
         assert.deepEqual(await waitForBox(page), { title: TITLE, text: item.box, focused: said.ok });
         await page.press("Enter");
-        if (item.ends) await page.waitFor(() => document.getElementById("ended").textContent !== "", { timeout: 5000 });
+        if (item.ends) await page.waitFor(() => document.getElementById("ended").textContent !== "",
+          { timeout: 5000, what: `the end of the program after ${item.name}'s box` });
         else await waitForNoBox(page);
         assert.equal(await ended(page), Boolean(item.ends), `${item.name} ended the program: ${await ended(page)}`);
       }
       if (item.shows) {
         const shown = texts.windows.find((w) => w.name === item.shows);
         await page.waitFor((title) => [...document.querySelectorAll("#desktop > .window:not([hidden]) .caption")]
-          .some((c) => c.textContent === title), { timeout: 5000 }, shown.caption);
+          .some((c) => c.textContent === title),
+        { timeout: 5000, what: `the window '${shown.caption}' after ${item.name} ${way.name}` }, shown.caption);
         assert.equal(await titled(page, shown.caption), 1);
         // With its text, as a screen reader reads it.
         const read = await page.evaluate((title) => [...[...document.querySelectorAll("#desktop > .window")]
@@ -130,7 +132,8 @@ for (const item of commands) {
         for (const [button, does] of Object.entries(shown.does || {})) {
           await clickText(page, ".window:not([hidden]) .control.button", shown.buttons[button]);
           if (does === "closes") await page.waitFor((title) => ![...document.querySelectorAll("#desktop > .window .caption")]
-            .some((c) => c.textContent === title), { timeout: 5000 }, shown.caption);
+            .some((c) => c.textContent === title), { timeout: 5000, what: `${button} to close '${shown.caption}'` },
+          shown.caption);
         }
       }
       await noProblems(page);

@@ -2,16 +2,20 @@
 """The Windows program seen from outside, as Explorer and the loader see it: a GUI-subsystem
 PE32+ for x86-64 that imports only DLLs that every Windows has (and nothing newer than Windows 7
 by name) and that says so in its header, stripped and small, with the STOP-sign icon, its version,
-its manifest and the faces that it carries, and with no library inside it whose notice the zip
-lacks.
-Usage: executable.py FERVOLINO.EXE FERVOLINO.ICO FACE..."""
+its manifest and the faces that it carries, each the face that the build made, renamed, a subset
+of its Liberation face with the characters of the main window's headline and no others, and with no library inside it
+whose notice the zip lacks.
+Usage: executable.py FERVOLINO.EXE FERVOLINO.ICO CARRIED-FOLDER"""
 
+import io
+import json
 import os
 import re
 import struct
 import sys
 
 import pefile
+from fontTools.ttLib import TTFont
 
 # DLLs that every Windows from 7 on has.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32.dll",
@@ -19,8 +23,8 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32
 # Functions that Windows 7 lacks: they are looked up at run time, never imported.
 NEWER_THAN_WINDOWS_7 = {b"GetDpiForWindow", b"AdjustWindowRectExForDpi",
                         b"SetProcessDpiAwarenessContext", b"GetSystemMetricsForDpi"}
-# The exe carries one face of about 110 KiB.
-MAX_SIZE = 512 * 1024
+# The exe carries a face of a few KiB, just the characters that it draws in it.
+MAX_SIZE = 400 * 1024
 # Windows 7 is 6.1.
 OLDEST_WINDOWS = (6, 1)
 # Portuguese (Brazil), the language of every text among the resources.
@@ -71,7 +75,15 @@ def ico_images(path):
     return images
 
 
-def main(exe, ico, faces):
+def headline():
+    """The main window's headline, as the fixture has it: the text that the carried face draws."""
+    fixture = os.path.join(os.path.dirname(__file__), "..", "fixtures", "texts.json")
+    with open(fixture, encoding="utf-8") as texts:
+        main = next(w for w in json.load(texts)["windows"] if w["shownBy"] == "start")
+    return "".join(label["caption"] for label in main["labels"].values())
+
+
+def main(exe, ico, made):
     size = os.path.getsize(exe)
     pe = pefile.PE(exe)
     header = pe.OPTIONAL_HEADER
@@ -152,12 +164,22 @@ def main(exe, ico, faces):
 
     ids = resource_ids()
     carried = {name: images[0][1] for name, images in resources(pe, ids["FERVOLINO_FACE"]).items()}
-    for face in faces:
-        with open(face, "rb") as f:
-            name = os.path.basename(face).upper()
-            expect(carried.get(name) == f.read(), f"the face {name} is not carried as it comes")
-    expect(len(carried) == len(faces), f"carries faces {sorted(carried)}")
-    print("faces carried: " + ", ".join(sorted(carried)))
+    faces = [name for name in os.listdir(made) if name.endswith(".ttf")]
+    expect(sorted(carried) == sorted(name.upper() for name in faces), f"carries faces {sorted(carried)}")
+    for name in faces:
+        with open(os.path.join(made, name), "rb") as f:
+            expect(carried.get(name.upper()) == f.read(), f"the face {name} is not the one made")
+        face = TTFont(io.BytesIO(carried.get(name.upper(), b"")))
+        family = face["name"].getDebugName(1)
+        # Its names: family, unique, full, PostScript and typographic ones.
+        names = " ".join(str(n) for n in face["name"].names if n.nameID in (1, 3, 4, 6, 16, 17))
+        expect("Liberation" not in names,
+               f"{name} keeps the name Liberation, which a modified face may not: {names}")
+        has = {chr(c) for c in face.getBestCmap()}
+        lacking, beyond = sorted(set(headline()) - has), sorted(has - set(headline()) - {" "})
+        expect(not lacking, f"{name} cannot draw {''.join(lacking)!r} of the headline")
+        expect(not beyond, f"{name} carries {''.join(beyond)!r}, which the headline does not have")
+        print(f"face carried: {name}, \"{family}\", {len(face.getGlyphOrder())} glyphs")
     # Such a library's source paths stay in the exe; the zip carries no notice of one.
     with open(exe, "rb") as f:
         expect(b"winpthreads" not in f.read(), "the POSIX threads library is inside")
@@ -174,4 +196,4 @@ def main(exe, ico, faces):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3:]))
+    sys.exit(main(*sys.argv[1:4]))

@@ -33,5 +33,6 @@ written = open(sys.argv[3], encoding="utf-8").read().replace("@FERVOLINO_VERSION
 assert read_me.replace("\r\n", "\n") == written, "the read-me is not as written, with its version"
 fonts = archive.read(folder + "LICENSE-fonts.txt")[3:].decode("utf-8")
 assert "Liberation Sans Narrow" in fonts and "GNU GENERAL PUBLIC LICENSE" in fonts, "the face's licence"
+assert "subset" in fonts, "the notice does not say how the face was made"
 print(f"fervolino-{version}-win64.zip: " + ", ".join(names))
 PY

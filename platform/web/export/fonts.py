@@ -18,13 +18,9 @@ import os
 import sys
 from html.parser import HTMLParser
 
-from fontTools import subset
-from fontTools.ttLib import TTFont
-
-# Each Liberation release's licence, by the first number of its version: its name, and the file of
-# the licence folder that holds it as Debian ships it.
-LICENCES = {"1": ("the GNU GPL v2 with the font exception", "liberation-1.txt"),
-            "2": ("the SIL Open Font License 1.1", "liberation-2.txt")}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "resources"))
+import faces as carried  # noqa: E402  (the faces that every build carries, made the same way)
 
 HEADER = """The fonts inside this page
 ==========================
@@ -67,34 +63,6 @@ def page_texts(path):
     with open(path, encoding="utf-8") as file:
         parser.feed(file.read())
     return parser.parts
-
-
-def source_file(stands_for, weight):
-    """The Liberation file of a face: "Liberation Sans Narrow", 700 -> LiberationSansNarrow-Bold.ttf."""
-    return stands_for.replace(" ", "") + ("-Bold" if weight >= 600 else "-Regular") + ".ttf"
-
-
-def release(font):
-    """A Liberation face's version, "1.07.4", and the first number of it, which says its licence."""
-    version = font["name"].getDebugName(5).removeprefix("Version ").split()[0]
-    major = version.split(".")[0]
-    if major not in LICENCES:
-        sys.exit(f"fonts.py: a face of Liberation {version}, whose licence is not known here")
-    return version, major
-
-
-def rename(font, family, style, version, licence):
-    full = f"{family} {style}" if style != "Regular" else family
-    postscript = full.replace(" ", "-") if style != "Regular" else family.replace(" ", "")
-    notice = (f"Derived from Liberation {version}: subset to the characters that the program "
-              f"shows, and renamed. Under {licence}.")
-    names = font["name"]
-    keep = {0, 13, 14}  # copyright, licence, licence address
-    names.names = [record for record in names.names if record.nameID in keep]
-    for name_id, text in ((1, family), (2, style), (3, f"{postscript};subset"), (4, full),
-                          (5, f"Version {version}"), (6, postscript), (10, notice)):
-        names.setName(text, name_id, 3, 1, 0x409)
-        names.setName(text, name_id, 1, 0, 0)
 
 
 def metrics(font, characters):
@@ -149,47 +117,26 @@ def main(source, licences, texts_path, output, page_files):
             c for c in text if c.isprintable() or c == "\u00a0")
 
     os.makedirs(output, exist_ok=True)
-    options = subset.Options()
-    options.flavor = "woff2"
-    options.layout_features = ["kern", "liga"]
-    options.name_IDs = ["*"]
-    options.notdef_outline = True
-    # Hinting is for small sizes on old rasterisers; browsers draw these faces well without it.
-    options.hinting = False
     made, sources, needed = [], [], []
     for face in faces:
-        path = os.path.join(source, source_file(face["standsFor"], face["weight"]))
-        font = TTFont(path)
-        version, major = release(font)
-        licence = LICENCES[major][0]
-        style = "Bold" if face["weight"] >= 600 else "Regular"
-        sources.append(f"- {face['family']} {style.lower()}: {font['name'].getDebugName(4)}, "
-                       f"Liberation {version} ({os.path.basename(path)}), under {licence}.")
-        if major not in needed:
-            needed.append(major)
         wanted = characters[face["file"]]
-        lacking = sorted(c for c in wanted if ord(c) not in font.getBestCmap())
-        if lacking:
-            sys.exit(f"fonts.py: {os.path.basename(path)} has no {' '.join(lacking)}")
-        subsetter = subset.Subsetter(options)
-        subsetter.populate(unicodes=sorted(ord(c) for c in wanted))
-        subsetter.subset(font)
-        rename(font, face["family"], style, version, licence)
-        font.flavor = "woff2"
-        font.save(os.path.join(output, face["file"]))
+        # Without hinting, which is for small sizes on old rasterisers: browsers draw these faces
+        # well without it.
+        face_made = carried.make(source, face["family"], face["weight"], face["standsFor"], wanted,
+                                 flavor="woff2")
+        sources.append(face_made.described(
+            f"{face['family']} {carried.style_of(face['weight']).lower()}"))
+        if face_made.major not in needed:
+            needed.append(face_made.major)
+        face_made.font.save(os.path.join(output, face["file"]))
         print(f"{face['file']}: {len(wanted)} characters")
         made.append({"file": face["file"], "family": face["family"], "weight": face["weight"],
-                     "metrics": metrics(font, wanted)})
+                     "metrics": metrics(face_made.font, wanted)})
     with open(os.path.join(output, "faces.json"), "w", encoding="utf-8") as listing:
         json.dump(made, listing, indent=1, ensure_ascii=False, sort_keys=True)
         listing.write("\n")
     with open(os.path.join(output, "LICENSE-fonts.txt"), "w", encoding="utf-8") as notice:
-        notice.write(HEADER + "\n".join(sources) + "\n")
-        for major in needed:
-            name, licence_file = LICENCES[major]
-            with open(os.path.join(licences, licence_file), encoding="utf-8") as text:
-                notice.write(f"\n\nThe licence of the faces of Liberation {major}, {name}, as "
-                             f"Debian ships it:\n\n" + text.read())
+        notice.write(HEADER + "\n".join(sources) + "\n" + carried.licence_texts(licences, needed))
 
 
 if __name__ == "__main__":

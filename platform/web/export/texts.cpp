@@ -44,21 +44,20 @@ int main()
                                                    .text("family", font.family)
                                                    .number("weight", font.weight)
                                                    .text("standsFor", font.standsFor)));
-    const forms::Program &program = forms::linkedProgram();
-    for (const forms::WindowDescription *window : program.windows) {
-        shownIn("title", window->caption);
-        for (const forms::Control &control : window->controls)
-            shownIn(forms::fontOf(control.font, program.defaultFont), control.caption);
-        // A caption's access key mark is among its characters: the page draws it as a line
-        // under its key instead, and carries one glyph too many.
-        for (const forms::MenuEntry &entry : window->menu) {
-            shownIn("menu", entry.caption);
-            shownIn("menu", entry.shortcut);
-        }
-    }
-    // Every box has the program's title in its title bar.
-    shownIn("title", program.identity.title);
-    for (std::string_view prompt : program.prompts)
-        shownIn("box", prompt);
+    // A caption's access key mark is among a menu's characters: the page draws it as a line
+    // under its key instead, and carries one glyph too many.
+    forms::forEachText(forms::linkedProgram(),
+                       [](forms::ShownIn where, const forms::Font &font, std::string_view text) {
+                           switch (where) {
+                           case forms::ShownIn::Title:
+                               return shownIn("title", text);
+                           case forms::ShownIn::Menu:
+                               return shownIn("menu", text);
+                           case forms::ShownIn::Box:
+                               return shownIn("box", text);
+                           case forms::ShownIn::Control:
+                               return shownIn(font, text);
+                           }
+                       });
     return 0;
 }

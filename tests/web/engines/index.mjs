@@ -18,7 +18,9 @@
 //                                      "parsed" (the page itself, where the driver can tell)
 //   openBeside(url) -> page             another page in the same profile, as a second tab
 //   evaluate(fn, ...args)              runs fn in the page and returns its (awaited) value
-//   waitFor(fn, { timeout }, ...args)  until fn in the page returns something truthy
+//   waitFor(fn, { timeout, what }, ...args)
+//                                      until fn in the page returns something truthy; what:
+//                                      what it waits for, which its failure names
 //   resize(width, height)              the viewport, as when a phone turns
 //   click(x, y), doubleClick(x, y), drag(x, y, dx, dy), tap(x, y), doubleTap(x, y)
 //   press(keys)                        "Enter", "F10", "Control+s": a chord, keys in order

@@ -130,9 +130,9 @@ class PuppeteerPage {
     return this.page.evaluate(fn, ...args);
   }
 
-  waitFor(fn, { timeout = 10000 } = {}, ...args) {
+  waitFor(fn, { timeout = 10000, what = fn.name || "the page" } = {}, ...args) {
     return until(() => this.page.evaluate(fn, ...args).catch(() => false),
-      { timeout, what: fn.name || "the page" });
+      { timeout, what });
   }
 
   click(x, y) {

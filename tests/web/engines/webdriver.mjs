@@ -206,9 +206,9 @@ class WebDriverPage {
     }
   }
 
-  waitFor(fn, { timeout = 10000 } = {}, ...args) {
+  waitFor(fn, { timeout = 10000, what = fn.name || "the page" } = {}, ...args) {
     return until(() => this.evaluate(fn, ...args).catch(() => false),
-      { timeout, what: fn.name || "the page" });
+      { timeout, what });
   }
 
   pointer() {
