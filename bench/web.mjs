@@ -1,7 +1,8 @@
 // The web page's weight and start against a static page that draws the same main window without
 // WebAssembly (bench/web/index.html), in the same headless Chromium, alternated in one run: the
 // time from navigation to the headline painted (Element Timing), on loopback and on a phone's slow
-// network, and with the host holding its WebAssembly back; whether any timer or animation frame
+// network, where also the program's takeover and its answer to a tap at the paint, and with the
+// host holding its WebAssembly back; whether any timer or animation frame
 // runs while the page sits idle; and the page's Lighthouse scores.
 // Usage: node bench/web.mjs SITE FONTS [RUNS]
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -125,17 +126,56 @@ async function alternating(runs, urls, visit) {
   return { fervolino: medians("fervolino"), baseline: medians("baseline") };
 }
 
-// A first visit from a phone: Lighthouse's "slow 4G" network (150 ms round trip, 1.6 Mbit/s down,
-// 750 kbit/s up), no cache, every file gzipped as hosts send it; the time from navigation to the
-// headline painted, and the bytes on the wire (headers and bodies) of what had come by then.
+// When the program took the first frame over, and when a tap on Ver Foto made at the first paint
+// was answered by the next button on the screen, both from navigation. Runs in the page, from its
+// very start.
+const watchStart = () => {
+  const start = (window.__start = {});
+  addEventListener("pointerdown", (event) => {
+    if (start.tapped !== undefined) return;
+    start.tapped = event.timeStamp;
+    start.target = event.target.closest("button");
+  }, true);
+  new MutationObserver(() => {
+    if (!document.body) return;
+    if (document.body.classList.contains("first-frame")) start.framed = true;
+    else if (start.framed && start.taken === undefined) start.taken = performance.now();
+    if (start.target && start.answering === undefined) {
+      const next = [...document.querySelectorAll("#desktop .control.button")]
+        .find((button) => button !== start.target && !button.hidden && button.offsetParent);
+      if (!next) return;
+      // Answered once the frame that shows the next button has been drawn.
+      start.answering = true;
+      requestAnimationFrame(() => { start.answered = performance.now(); });
+    }
+  }).observe(document, { childList: true, subtree: true, attributes: true });
+};
+
+// A first visit from a phone, by touch: Lighthouse's "slow 4G" network (150 ms round trip, 1.6
+// Mbit/s down, 750 kbit/s up), no cache, every file gzipped as hosts send it, and a processor as
+// fast as this one's or slowed `cpu` times; the time from navigation to the headline painted, the
+// bytes on the wire (headers and bodies) of what had come by then, and, on the page with its first
+// frame, when the program took it over and how long after a tap on Ver Foto at that paint the
+// next button showed. A loaded page answers the same tap in a frame or two.
 const slow4g = { latency: 150, download: 1.6e6 / 8, upload: 750e3 / 8 };
 const SLOW_VISITS = 9;
 
-async function firstVisit(engine, url) {
-  const page = await engine.open(null, { width: 412, height: 823, preload: markHeadline });
-  await page.throttle(slow4g);
-  await page.goto(url);
+async function firstVisit(engine, url, cpu) {
+  const page = await engine.open(null, { width: 412, height: 823, touch: true,
+    preload: [markHeadline, watchStart] });
+  await page.throttle({ ...slow4g, cpu });
+  await page.goto(url, { until: "parsed" });
   const visit = await page.evaluate(headlinePainted, HEADLINE);
+  if (await page.evaluate(() => window.__start.framed === true)) {
+    await page.tap(...(await page.evaluate(() => {
+      const box = document.querySelector("#desktop .control.button:not([hidden])").getBoundingClientRect();
+      return [box.left + box.width / 2, box.top + box.height / 2];
+    })));
+    const start = await page.waitFor(() => window.__start.answered !== undefined && window.__start.taken !== undefined
+      && { taken: window.__start.taken, answer: window.__start.answered - window.__start.tapped },
+    { timeout: 30000, what: "the program's answer to the tap" });
+    Object.assign(visit, start);
+  }
   await page.close();
   return visit;
 }
@@ -173,13 +213,18 @@ try {
     `${(weight(site, start.program) / 1000).toFixed(1)} KB; the whole folder ${(weight(site) / 1000).toFixed(1)} KB`);
   console.log(`idle for 2 s: ${idle} timers or animation frames asked for`);
 
-  const slow = await alternating(SLOW_VISITS,
-    { fervolino: zippedProgram.url, baseline: zippedBaseline.url }, (url) => firstVisit(engine, url));
-  const [sf, sb] = [slow.fervolino.painted, slow.baseline.painted];
-  const [wf, wb] = [slow.fervolino.bytes / 1000, slow.baseline.bytes / 1000];
-  console.log(`first visit on slow 4G, gzip, no cache (median of ${SLOW_VISITS} each, alternating): ` +
-    `fervolino ${sf.toFixed(0)} ms, baseline ${sb.toFixed(0)} ms, ratio ${(sf / sb).toFixed(2)}; ` +
-    `on the wire before the headline painted: fervolino ${wf.toFixed(1)} KB, baseline ${wb.toFixed(1)} KB`);
+  for (const cpu of [1, 4]) {
+    const slow = await alternating(SLOW_VISITS,
+      { fervolino: zippedProgram.url, baseline: zippedBaseline.url }, (url) => firstVisit(engine, url, cpu));
+    const [sf, sb] = [slow.fervolino.painted, slow.baseline.painted];
+    const [wf, wb] = [slow.fervolino.bytes / 1000, slow.baseline.bytes / 1000];
+    console.log(`first visit by touch on slow 4G, the processor ${cpu === 1 ? "as is" : `slowed ${cpu} times`}, ` +
+      `gzip, no cache (median of ${SLOW_VISITS} each, alternating): the headline painted: ` +
+      `fervolino ${sf.toFixed(0)} ms, baseline ${sb.toFixed(0)} ms, ratio ${(sf / sb).toFixed(2)}; ` +
+      `on the wire before it: fervolino ${wf.toFixed(1)} KB, baseline ${wb.toFixed(1)} KB; ` +
+      `the program took over at ${slow.fervolino.taken.toFixed(0)} ms, and a tap at the paint was answered ` +
+      `${slow.fervolino.answer.toFixed(0)} ms after it`);
+  }
   const held = [];
   for (let visit = 0; visit < 5; visit++) held.push(await heldVisit(engine, holding.url));
   console.log(`the WebAssembly held back ${HOLD} ms (median of 5): the headline painted at ` +

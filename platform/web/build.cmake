@@ -2,6 +2,9 @@
 # loads named after a hash of its content, and beside it the same page as one file.
 find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 find_program(NODE node REQUIRED)
+# Debian's node modules (jsdom), which Debian's own node finds by itself and a node installed from
+# elsewhere only when told.
+set(debian_node_modules /usr/share/nodejs)
 # Three parts, as a driver folder keeps them: the backend's C++ here, what the browser loads in
 # page/, and what builds the site from the program in export/.
 set(web ${PROJECT_SOURCE_DIR}/platform/web)
@@ -46,12 +49,15 @@ add_custom_command(OUTPUT ${desktop_script}
     COMMAND ${ESBUILD} ${desktop_folder}/bridge.js --bundle --format=iife --minify --charset=utf8
         --log-level=warning --outfile=${desktop_script}
     DEPENDS ${desktop_modules} fervolino-constants ${faces} VERBATIM)
-# The start script, as short as it can be.
-set(start_script ${CMAKE_CURRENT_BINARY_DIR}/start.js)
-add_custom_command(OUTPUT ${start_script}
-    COMMAND ${ESBUILD} ${web_page}/start.js --minify --charset=utf8 --log-level=warning
-        --outfile=${start_script}
-    DEPENDS ${web_page}/start.js VERBATIM)
+# The scripts that the page runs itself, the start script and the one that asks for the program,
+# as short as they can be.
+foreach(script start ask)
+    set(${script}_script ${CMAKE_CURRENT_BINARY_DIR}/${script}.js)
+    add_custom_command(OUTPUT ${${script}_script}
+        COMMAND ${ESBUILD} ${web_page}/${script}.js --minify --charset=utf8 --log-level=warning
+            --outfile=${${script}_script}
+        DEPENDS ${web_page}/${script}.js VERBATIM)
+endforeach()
 
 # The page's style, minified the same way.
 set(style ${CMAKE_CURRENT_BINARY_DIR}/fervolino.css)
@@ -145,7 +151,8 @@ target_link_options(fervolino-frame PRIVATE -Os -fno-exceptions -sASYNCIFY -sENV
     -sEXPORTED_FUNCTIONS=_main,_fervolino_event)
 set(first_frame ${CMAKE_CURRENT_BINARY_DIR}/first-frame.json)
 add_custom_command(OUTPUT ${first_frame}
-    COMMAND ${NODE} --no-experimental-fetch ${web_export}/first-frame.mjs ${page} ${style}
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${debian_node_modules}
+        ${NODE} --no-experimental-fetch ${web_export}/first-frame.mjs ${page} ${style}
         ${desktop_script} $<TARGET_FILE:fervolino-frame> ${first_frame}
     DEPENDS ${web_export}/first-frame.mjs ${page} ${style} ${desktop_script} fervolino-frame
         ${faces} VERBATIM)
@@ -156,6 +163,7 @@ set(site_files
     "index.html=${page}"
     "fervolino.css=${style}"
     "start.js=${start_script}"
+    "ask.js=${ask_script}"
     "desktop.js=${desktop_script}"
     "sw.js=${web_page}/sw.js"
     "manifest.webmanifest=${web_page}/manifest.webmanifest"

@@ -12,7 +12,7 @@ import path from "node:path";
 import { serve } from "../../platform/web/export/serve.mjs";
 import { engineName, launch, until } from "./engines/index.mjs";
 import {
-  MAIN, buttonsShowing, cellAt, firstFrameShown, focused, holdingBack, layout, limit, mainTexts,
+  MAIN, buttonsShowing, cellAt, firstFrameShown, focused, frameBox, frameState, holdingBack, layout, limit, mainTexts,
   makeSite, menuItem, middleOf, noProblems, setUp, site, siteRecipe, tearDown, waitForBox, waitForMain,
   waitForNoBox, world,
 } from "./harness.mjs";
@@ -123,7 +123,14 @@ test("the program over the first frame makes the very document that it makes on 
 // a key put up takes the input until it is answered.
 const fileMenu = mainTexts.menu[0].caption;
 const clickFirst = async (page) => page.click(...(await cellAt(page, 1, 1)));
-// A press on a control (presses) shows on the first frame until the program answers it.
+// A point of the desktop that no window covers, in its lower right corner.
+const desktopPoint = (page) => page.evaluate(() => {
+  const box = document.getElementById("screen").getBoundingClientRect();
+  return [box.right - 4, box.bottom - 4];
+});
+// What will press a control (presses) shows it pressed on the first frame until the program answers
+// it; nothing else does, nor anything after a key that the program answers otherwise, whose outcome
+// the first frame cannot know.
 const early = [
   { name: "a click on its button", presses: true, act: clickFirst },
   { name: "Space on its button, which has the focus", presses: true, act: (page) => page.press("Space") },
@@ -133,15 +140,25 @@ const early = [
     act: async (page) => { await clickFirst(page); await page.press("Space"); } },
   { name: "Space twice", presses: true,
     act: async (page) => { await page.press("Space"); await page.press("Space"); } },
-  { name: "Alt+F", act: (page) => page.press("Alt+f") },
-  { name: "F10, then Down", act: async (page) => { await page.press("F10"); await page.press("ArrowDown"); } },
+  { name: "Alt+F", presses: false, act: (page) => page.press("Alt+f") },
+  { name: "F10, then Down", presses: false,
+    act: async (page) => { await page.press("F10"); await page.press("ArrowDown"); } },
+  { name: "a click on the desktop, then Space", presses: false,
+    act: async (page) => { await page.click(...(await desktopPoint(page))); await page.press("Space"); } },
+  { name: "a tap on the desktop, then Space", needs: "touch", presses: false,
+    act: async (page) => { await page.tap(...(await desktopPoint(page))); await page.press("Space"); } },
+  { name: "a click on the main window's maximise box", presses: true,
+    act: async (page) => page.click(...(await frameBox(page, MAIN, "maximize"))) },
+  { name: "a tap on the main window's maximise box", needs: "touch", presses: true,
+    act: async (page) => page.tap(...(await frameBox(page, MAIN, "maximize"))) },
   { name: `a click on ${fileMenu}`, presses: true,
     act: async (page) => page.click(...(await middleOf(page, ".menutitle", fileMenu))) },
-  { name: `a click on its button, then ${help.shortcut}`, box: true,
+  { name: help.shortcut, box: true, presses: false, act: (page) => page.press(helpKeys) },
+  { name: `a click on its button, then ${help.shortcut}`, box: true, presses: true,
     act: async (page) => { await clickFirst(page); await page.press(helpKeys); } },
-  { name: `${help.shortcut}, then a click on its button`, box: true,
+  { name: `${help.shortcut}, then a click on its button`, box: true, presses: false,
     act: async (page) => { await page.press(helpKeys); await clickFirst(page); } },
-  { name: `${help.shortcut}, Enter, then a click on its button`, presses: true,
+  { name: `${help.shortcut}, Enter, then a click on its button`, presses: false,
     act: async (page) => { await page.press(helpKeys); await page.press("Enter"); await clickFirst(page); } },
 ];
 
@@ -154,7 +171,8 @@ async function outcome(page) {
     item: document.activeElement?.closest(".menuitem")?.textContent ?? null,
     box: document.querySelectorAll("[role=alertdialog]").length,
   }));
-  return { buttons: await buttonsShowing(page), focused: await focused(page), ...menus };
+  const maximized = (await frameState(page)).windows.filter((win) => win.maximized).map((win) => win.title);
+  return { buttons: await buttonsShowing(page), focused: await focused(page), maximized, ...menus };
 }
 
 // A box that the presses put up, answered, then the outcome once it has come to rest.
@@ -212,9 +230,9 @@ for (const held of programs.filter((program) => program.engines.includes(engineN
         await firstFrameShown(page);
         await done.act(page);
         assert.deepEqual(await buttonsShowing(page), [[1, 1]], "the first frame moved by itself");
-        if (done.presses)
-          assert.ok(await page.evaluate(() => document.querySelector(".kept") !== null),
-            "the first frame does not show what was pressed");
+        if (done.presses !== undefined)
+          assert.equal(await page.evaluate(() => document.querySelector(".kept") !== null), done.presses,
+            done.presses ? "the first frame does not show what was pressed" : "the first frame shows a press that will not press");
 
         host.release();
         await waitForMain(page);

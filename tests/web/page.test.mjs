@@ -19,7 +19,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { serve } from "../../platform/web/export/serve.mjs";
 import { until } from "./engines/index.mjs";
-import { decode } from "./png.mjs";
+import { decode, difference } from "./png.mjs";
 
 before(setUp);
 after(tearDown);
@@ -476,6 +476,89 @@ for (const screen of screens) {
     });
 }
 
+// On a phone, a window that opens over another covers the boxes of the title bar behind wholly,
+// or leaves what shows of them, and of every other target behind, at least a finger's target from
+// its own boxes, centre to centre; and it opens in the same place whatever was opened before.
+const opening = {
+  [ABOUT]: async (page) => {
+    const sobre = menuItem("SobreItem");
+    await page.tap(...(await middleOf(page, ".menutitle", sobre.menu)));
+    await page.tap(...(await middleOf(page, ".menuitem", sobre.label)));
+  },
+  // The whole chase the first time, and the last button, which has stayed, after.
+  [REWARD]: async (page) => {
+    if (await titled(page, ABOUT) === 0 && (await buttonsShowing(page))[0].join() === layout.walk[0].slice(1).join())
+      return playChase(page);
+    await page.tap(...(await cellAt(page, ...layout.walk[layout.walk.length - 1].slice(1))));
+  },
+};
+
+// What shows of the targets of the windows behind the front one near its title bar's boxes: each
+// piece of a target left beside the front window whose centre is nearer than a finger's target to
+// the centre of one of its boxes.
+function slivers(page) {
+  return page.evaluate(() => {
+    const finger = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--finger"));
+    const shown = [...document.querySelectorAll("#desktop > .window:not([hidden])")]
+      .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex));
+    const front = shown[0].getBoundingClientRect();
+    const centre = (box) => [(box.left + box.right) / 2, (box.top + box.bottom) / 2];
+    const boxes = [...shown[0].querySelectorAll(".titlebar .framebox")].map((box) => centre(box.getBoundingClientRect()));
+    const near = [];
+    for (const back of shown.slice(1)) {
+      for (const target of back.querySelectorAll(".framebox, .menutitle, .control.button, .grip")) {
+        if (!target.getClientRects().length) continue;
+        const box = target.getBoundingClientRect();
+        const across = { left: Math.max(box.left, front.left), right: Math.min(box.right, front.right) };
+        const pieces = [
+          { left: box.left, right: Math.min(box.right, front.left), top: box.top, bottom: box.bottom },
+          { left: Math.max(box.left, front.right), right: box.right, top: box.top, bottom: box.bottom },
+          { ...across, top: box.top, bottom: Math.min(box.bottom, front.top) },
+          { ...across, top: Math.max(box.top, front.bottom), bottom: box.bottom },
+        ].filter((piece) => piece.right - piece.left > 0.5 && piece.bottom - piece.top > 0.5);
+        for (const piece of pieces) {
+          const [x, y] = centre(piece);
+          const nearest = Math.min(...boxes.map(([bx, by]) => Math.hypot(x - bx, y - by)));
+          if (nearest < finger)
+            near.push(`${back.querySelector(".caption").textContent}: ${target.className}, ` +
+              `${(piece.right - piece.left).toFixed(1)} x ${(piece.bottom - piece.top).toFixed(1)} px showing, ` +
+              `its centre ${nearest.toFixed(1)} px from a box`);
+        }
+      }
+    }
+    return near;
+  });
+}
+
+for (const [width, height] of [[390, 844], [360, 640], [844, 390]]) {
+  for (const [title, other, name] of [[ABOUT, REWARD, "the About window"], [REWARD, ABOUT, "the reward window"]]) {
+    test(`on a phone of ${width} x ${height}, ${name} over the main window leaves no sliver behind to mis-tap, and opens in one place, whatever opened before`,
+      limit, async (t) => {
+        if (world.engine.cannot("touch")) return t.skip(world.engine.cannot("touch"));
+        const page = await started({ width, height, touch: true });
+        const frame = async () => (await frameState(page)).windows.find((win) => win.title === title).frame;
+        const opened = async () => {
+          await opening[title](page);
+          await page.waitFor((title) => document.querySelector("#desktop > .window.active .caption")?.textContent === title,
+            { timeout: 5000, what: `${title} in front` }, title);
+          await page.evaluate(() => new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted))));
+          assert.deepEqual(await slivers(page), [], `with ${title} in front`);
+          assert.deepEqual(await outOfView(page), [], `with ${title} in front`);
+          return frame();
+        };
+        const first = await opened();
+        await page.tap(...(await frameBox(page, title, "close")));
+        await opening[other](page);
+        await page.waitFor((other) => document.querySelector("#desktop > .window.active .caption")?.textContent === other,
+          { timeout: 5000, what: `${other} in front` }, other);
+        await page.tap(...(await frameBox(page, other, "close")));
+        assert.deepEqual(await opened(), first, `${title} opened elsewhere after ${other}`);
+        await noProblems(page);
+        await page.close();
+      });
+  }
+}
+
 // Once the reward window has opened, the taskbar offers to pass the joke on, and so does the page
 // once the program has ended: the system's share sheet where the browser has one, else the
 // clipboard, else the address shown for copying. The browser's side of each is a recorder put in
@@ -649,7 +732,9 @@ for (const framing of framings) {
       assert.deepEqual(await states(), { [MAIN]: "normal, active", [ABOUT]: "normal" });
       assert.deepEqual(await focused(page), { window: MAIN, control: second });
       assert.deepEqual(await outOfView(page), []);
-      // A minimised window that the program shows again comes back in front: About, by Ctrl+S.
+      // A minimised window that the program shows again comes back in front: About, by Ctrl+S. (On
+      // a phone, About's boxes are under the main window's: its button brings it to the front.)
+      await press(await task(ABOUT));
       await press(await box(ABOUT, "minimize"));
       await page.press("Control+s");
       assert.deepEqual(await states(), { [ABOUT]: "normal, active", [MAIN]: "normal" });
@@ -695,6 +780,7 @@ for (const framing of framings) {
       await page.press("Enter");
       await waitForNoBox(page);
       // The program ends with a window minimised, and the page says so.
+      await press(await task(ABOUT));
       await press(await box(ABOUT, "minimize"));
       await exitByMenu(page);
       await noProblems(page);
@@ -779,11 +865,13 @@ test("the system menu from Alt+Space and from the icon: each entry greyed where 
   });
 
 // A file of the page that the host lost: the program's WebAssembly, the page's style, without which
-// the desktop would show unstyled, or a face, in whose place another would cut the headline off.
+// the desktop would show unstyled, a face, in whose place another would cut the headline off, or
+// the icon, whose place in the title bar and the taskbar would show a broken picture.
 const lostFiles = [
   { name: "WebAssembly", file: "fervolino.wasm" },
   { name: "style", file: "fervolino.css" },
   { name: "headline's face", file: "sans-narrow-bold.woff2" },
+  { name: "icon", file: "fervolino.ico" },
 ];
 for (const lost of lostFiles) {
   test(`a start whose ${lost.name} did not load says so in one sentence, with the link that starts it again`,
@@ -808,33 +896,60 @@ for (const lost of lostFiles) {
     });
 }
 
-// The headline's face that the host holds back past the three seconds that a late face's text
-// waits unseen: the headline never shows in another face, which would cut it off, and shows whole
-// in its own once it has come.
-test("a headline's face that comes late: the headline waits for it unseen, then shows whole", limit, async (t) => {
-  if (world.engine.cannot("parsed")) return t.skip(world.engine.cannot("parsed"));
-  const host = await holdingBack("sans-narrow-bold.woff2");
-  t.after(() => host.stop());
-  const page = await world.engine.open(null);
-  t.after(() => page.close().catch(() => {}));
-  const red = async () => {
-    const { pixels } = decode(await page.screenshot());
-    let count = 0;
-    for (let i = 0; i < pixels.length; i += 4)
-      if (pixels[i] === 192 && pixels[i + 1] === 64 && pixels[i + 2] === 0) count++;
-    return count;
+// A face that the host holds back past the three seconds that a late face's text waits unseen.
+// The headline's own: the headline never shows in another face, which would cut it off, and shows
+// whole in its own once it has come. Another: the headline, drawn in its own face, which has come,
+// shows from the first paint on, and never goes.
+const lateFaces = [
+  { name: "the headline's face", file: "sans-narrow-bold.woff2", headline: "waits for it unseen" },
+  { name: "the regular face", file: "sans-regular.woff2", headline: "shows all along" },
+  { name: "the bold face", file: "sans-bold.woff2", headline: "shows all along" },
+];
+for (const late of lateFaces) {
+  test(`${late.name} comes late: the headline ${late.headline}, then shows whole`, limit, async (t) => {
+    if (world.engine.cannot("parsed")) return t.skip(world.engine.cannot("parsed"));
+    const host = await holdingBack(late.file);
+    t.after(() => host.stop());
+    const page = await world.engine.open(null);
+    t.after(() => page.close().catch(() => {}));
+    const red = async () => {
+      const { pixels } = decode(await page.screenshot());
+      let count = 0;
+      for (let i = 0; i < pixels.length; i += 4)
+        if (pixels[i] === 192 && pixels[i + 1] === 64 && pixels[i + 2] === 0) count++;
+      return count;
+    };
+    await page.goto(host.url, { until: "parsed" });
+    const waits = late.file === "sans-narrow-bold.woff2";
+    for (const [after, at] of [[1000, 1], [2000, 3], [2000, 5]]) {
+      await new Promise((wait) => setTimeout(wait, after));
+      if (waits) assert.equal(await red(), 0, `the headline shows at ${at} s, before its face has come`);
+      else assert.ok(await red() > 0, `the headline does not show at ${at} s, though its face has come`);
+    }
+    host.release();
+    await waitForMain(page);
+    const headline = await labelLines(page, MAIN);
+    assert.deepEqual(headline.text.split("\n"), mainTexts.labels.Label1.lines, "the headline's lines");
+    assert.ok(await red() > 0, "the headline does not show once its face has come");
+    await noProblems(page);
+  });
+}
+
+// A browser that darkens pages by itself (Chromium's auto dark mode) leaves the page as drawn: the
+// page says that it is drawn in its own colours, so every glyph of its frame stays legible.
+test("a browser's own dark mode leaves the desktop as drawn", limit, async (t) => {
+  if (world.engine.cannot("forcedDark")) return t.skip(world.engine.cannot("forcedDark"));
+  const dark = await launch(engineName, { forcedDark: true });
+  t.after(() => dark.close());
+  const shot = async (engine) => {
+    const page = await engine.open(world.server.url);
+    await waitForMain(page);
+    const png = await page.screenshot();
+    await page.close();
+    return png;
   };
-  await page.goto(host.url, { until: "parsed" });
-  for (const after of [1000, 2000, 2000]) {
-    await new Promise((wait) => setTimeout(wait, after));
-    assert.equal(await red(), 0, "the headline shows before its face has come");
-  }
-  host.release();
-  await waitForMain(page);
-  const headline = await labelLines(page, MAIN);
-  assert.deepEqual(headline.text.split("\n"), mainTexts.labels.Label1.lines, "the headline's lines");
-  assert.ok(await red() > 0, "the headline does not show once its face has come");
-  await noProblems(page);
+  assert.deepEqual(difference(await shot(world.engine), await shot(dark)), { pixels: 0, most: 0 },
+    "the dark mode changed what the page draws");
 });
 
 // Where WebAssembly is off, the page plays from the same program as JavaScript alone, which only
@@ -856,7 +971,8 @@ for (const without of withoutWasm) {
       // The program that runs is the JavaScript one, whose own stand-in for WebAssembly's
       // interface is all that the page has of it.
       assert.deepEqual(await page.evaluate(() => [...document.scripts].map((script) => script.src.split("/").pop())),
-        [siteFile("start.js"), siteFile("desktop.js"), siteFile("fervolino-fallback.js")]);
+        [siteFile("ask.js"), siteFile("start.js"), siteFile("desktop.js"), siteFile("fervolino-fallback.js")]);
+      assert.ok(!(await fetched(page)).includes(siteFile("fervolino.wasm")), "the WebAssembly was fetched");
       await playChase(page);
       await page.waitFor((title) => {
         const win = [...document.querySelectorAll("#desktop > .window")]

@@ -52,9 +52,11 @@ def main(site, output):
     page = once(r'<link rel="icon" href="([^"]+)">',
                 lambda m: f'<link rel="icon" href="{data_url(m.group(1))}">', page)
     # The served page's policy, too, which its scripts and style inside it would break: a file
-    # opened from the disk has no host's policy either.
+    # opened from the disk has no host's policy either; and the script that asks for the
+    # program's files early, which the file carries.
     for dropped in (r'<link rel="manifest" [^>]*>\n', r'<link rel="apple-touch-icon" [^>]*>\n',
-                    r'<!--[^>]*-->\n', r'<meta http-equiv="Content-Security-Policy" [^>]*>\n'):
+                    r'<!--[^>]*-->\n', r'<meta http-equiv="Content-Security-Policy" [^>]*>\n',
+                    r'<script src="[^"]+" async></script>\n'):
         page = once(dropped, "", page)
     page = re.sub(r'<link rel="preload" [^>]*>\n', "", page)
     # The first frame's pictures, as the program itself will have them.

@@ -48,7 +48,6 @@
     cannotStart(notLoaded);
     return;
   }
-
   // Under the page's Trusted Types, a script's address is made by the page's one policy, which
   // lets through the addresses that this element names and nothing else.
   var policy = window.trustedTypes && trustedTypes.createPolicy("fervolino", {
@@ -62,10 +61,17 @@
     return policy ? policy.createScriptURL(url) : url;
   }
 
-  // A script of the page that does not load, the program's among them.
+  // A script of the page that does not load, the program's among them, or the icon of a window
+  // or of the taskbar, before this script ran or after.
+  function lost(target) {
+    return target.tagName === "SCRIPT" || (target.tagName === "IMG" && target.classList.contains("icon"));
+  }
   addEventListener("error", function (event) {
-    if (event.target && event.target.tagName === "SCRIPT") cannotStart(notLoaded);
+    if (event.target && lost(event.target)) cannotStart(notLoaded);
   }, true);
+  Array.prototype.forEach.call(document.querySelectorAll("img.icon"), function (icon) {
+    if (icon.complete && !icon.naturalWidth) cannotStart(notLoaded);
+  });
 
   // What this script hands over to the page's script (handover.js): the files that the program
   // asks for by name; what the user does to the first frame before the program runs, which it is
@@ -96,16 +102,29 @@
     return event.altKey || key === "Alt" || key === "F10" || key === "Enter" || key === "Escape"
       || key.indexOf("Arrow") === 0 || key.length === 1;
   }
-  // What was pressed shows it until the program has answered it.
+  // What will press a control shows it pressed until the program has answered it: a click on it,
+  // or the key that the browser presses a focused button with (Space, Enter). Nothing else does,
+  // nor anything after a key that the program answers otherwise (a menu's, a shortcut's), whose
+  // outcome the first frame cannot know.
+  var answeredOtherwise = false;
   function pressed(target) {
+    if (answeredOtherwise) return;
     var control = target && target.closest && target.closest("button, [role=menuitem]");
     if (control) control.classList.add("kept");
   }
+  function presses(event) {
+    return (event.key === " " || event.key === "Enter") && !event.ctrlKey && !event.altKey
+      && !event.metaKey && !event.shiftKey;
+  }
+  // A click is kept with what had the focus once it was pressed, which the browser gave it (or
+  // left where it was): the program takes the focus when it takes the first frame over, and gives
+  // it back for the click, as the browser would have.
   function keep(event) {
     if (handOver.taken) return;
     if (event.type === "click") {
       if (event.target.closest && event.target.closest("#desktop, #taskbar")) {
-        handOver.early.push({ type: "click", target: event.target, detail: event.detail });
+        handOver.early.push({ type: "click", target: event.target, detail: event.detail,
+          focus: document.activeElement });
         pressed(event.target);
       }
       return;
@@ -115,17 +134,23 @@
     handOver.early.push({ type: event.type, key: event.key, code: event.code, ctrlKey: event.ctrlKey,
       altKey: event.altKey, shiftKey: event.shiftKey, metaKey: event.metaKey, bubbles: true,
       cancelable: true });
-    if (event.type === "keydown") pressed(document.activeElement);
+    if (event.type !== "keydown") return;
+    if (presses(event)) pressed(document.activeElement);
+    else answeredOtherwise = true;
   }
   ["click", "keydown", "keyup"].forEach(function (type) {
     document.addEventListener(type, keep, true);
   });
 
   // The page's script, then the program's, which calls into it: run in that order, each once it
-  // has come; then the program starts. All of it is asked for once the first frame has painted,
-  // so that nothing of it stands between the page and its first paint. The one-file page carries
-  // both, not to be run until then.
+  // has come; then the program starts. The ask script (ask.js) has asked for them, and for the
+  // WebAssembly, before this one ran, so that they come right after what the first paint needs;
+  // they run once the first frame has painted. The one-file page carries both scripts, not to be
+  // run until then.
+  var wasm = runsWasm ? fetch(wasmUrl) : null;
   function load() {
+    // A page that has said that it cannot start runs nothing more.
+    if (!document.getElementById("notice").hidden) return;
     var after = here;
     var carried = document.querySelectorAll("script[data-after-paint]");
     if (carried.length) {
@@ -134,7 +159,6 @@
         script.text = held.text;
         held.parentNode.replaceChild(script, held);
       });
-      if (runsWasm) wasm = fetch(wasmUrl);
       FervolinoProgram(Module);
       return;
     }
@@ -147,9 +171,7 @@
       after = script;
     });
     if (programUrl) after.addEventListener("load", function () { FervolinoProgram(Module); });
-    if (runsWasm) wasm = fetch(wasmUrl);
   }
-  var wasm = null;
   if (runsWasm) {
     // Compiled as it comes where the host says what it is, else once it is all there.
     Module.instantiateWasm = function (imports, ready) {
@@ -167,24 +189,33 @@
       return {};
     };
   }
-  // The page asks for the rest once the faces that its style names are in, and a frame has been
+  // A late face's text waits for it unseen, which the style asks for (font-display: block) and
+  // the browsers keep up for three seconds; a label, laid out in its face's measures, waits past
+  // them too, rather than show cut off in another: it is hidden before they are up, while its own
+  // face has not come. What shows in a face that has come stays.
+  var facesLateAfter = 2500; // ms
+  var labels = document.getElementsByClassName("label");
+  var late = setTimeout(function () {
+    Array.prototype.forEach.call(labels, function (label) {
+      var style = getComputedStyle(label);
+      var font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(" ");
+      if (document.fonts && !document.fonts.check(font)) label.classList.add("face-late");
+    });
+  }, facesLateAfter);
+  function facesCame() {
+    clearTimeout(late);
+    Array.prototype.slice.call(labels).forEach(function (label) { label.classList.remove("face-late"); });
+  }
+
+  // The program runs once the faces that the page's style names are in, and a frame has been
   // drawn in them: the first frame, painted. A page that is not shown, in a tab behind another,
-  // paints nothing and is given no frame to draw.
-  // A face that does not load is a lost file too: the program's labels are laid out in its
-  // measures, and in another face they would be cut off.
+  // paints nothing and is given no frame to draw. A face that does not load is a lost file too:
+  // the program's labels are laid out in its measures, and in another face they would be cut off.
   if (document.fonts && document.fonts.forEach) {
-    // A late face's text waits for it unseen, which the style asks for (font-display: block) and
-    // the browsers keep up for three seconds; a label, laid out in its face's measures, waits past
-    // them too, rather than show cut off in another: it is hidden before they are up.
-    var facesLateAfter = 2500; // ms
-    var late = setTimeout(function () {
-      document.documentElement.classList.add("faces-late");
-    }, facesLateAfter);
     var faces = [];
     document.fonts.forEach(function (face) { faces.push(face.load()); });
     Promise.all(faces).then(function () {
-      clearTimeout(late);
-      document.documentElement.classList.remove("faces-late");
+      facesCame();
       if (document.hidden) setTimeout(load, 0);
       else requestAnimationFrame(function () { setTimeout(load, 0); });
     }, function () { cannotStart(notLoaded); });
@@ -197,14 +228,14 @@
   // the pictures that its other windows show ("fervolino:started"), and the page has loaded; the
   // worker that answered the page hears that it has started.
   if (workerUrl && "serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
-    var started = new Promise(function (resolve) {
+    var programStarted = new Promise(function (resolve) {
       document.addEventListener("fervolino:started", resolve, { once: true });
     });
-    var loaded = new Promise(function (resolve) {
+    var pageLoaded = new Promise(function (resolve) {
       if (document.readyState === "complete") resolve();
       else addEventListener("load", resolve, { once: true });
     });
-    Promise.all([started, loaded]).then(function () {
+    Promise.all([programStarted, pageLoaded]).then(function () {
       if (navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage("started");
       return navigator.serviceWorker.register(scriptUrl(workerUrl));
     }).catch(function () {});

@@ -4,7 +4,7 @@
 //
 // An engine:
 //   name, version                      which engine, and its browser's version
-//   can.{accessibility,bus,touch,deviceScale,heap,preload,installability,parsed}
+//   can.{accessibility,bus,touch,deviceScale,heap,preload,installability,parsed,forcedDark}
 //                                      what its driver can do; `cannot(what)` says why not
 //   open(url, options) -> page         a fresh page, in a private profile of its own;
 //                                      options: width, height, scale, touch, preload (a
@@ -31,8 +31,9 @@
 //                                      origin where the driver hears them (elsewhere the page's
 //                                      policy refuses them, and says so)
 //   cdp(method, params)                Chromium's DevTools protocol, where can.accessibility
-//   throttle({ latency, download, upload })
-//                                      no cache, and a slow network (Chromium)
+//   throttle({ latency, download, upload, cpu })
+//                                      no cache, a slow network and a CPU slowed this many
+//                                      times (Chromium)
 import { launchPuppeteer } from "./puppeteer.mjs";
 import { launchWebDriver } from "./webdriver.mjs";
 
@@ -48,10 +49,12 @@ const reasons = {
   preload: "WebDriver classic cannot run a script before the page's own",
   installability: "only Chromium's driver asks whether a page is installable",
   parsed: "WebDriver classic waits for a page's load, which a late face holds up",
+  forcedDark: "only Chromium darkens a page by itself (its auto dark mode)",
 };
 
 // Options: screenReader, the browser on the Linux accessibility bus of the session that the
-// environment names (Firefox, WebKit); wasm: false, a browser that runs no WebAssembly (Firefox).
+// environment names (Firefox, WebKit); wasm: false, a browser that runs no WebAssembly (Firefox);
+// forcedDark: the browser darkening pages by itself (Chromium).
 export async function launch(name = engineName, options = {}) {
   const engine = name === "webkit" ? await launchWebDriver(options) : await launchPuppeteer(name, options);
   engine.cannot = (what) => (engine.can[what] ? false : `${engine.name}: ${reasons[what]}`);

@@ -30,8 +30,10 @@ export function chromiumFlags() {
 }
 
 // Options: screenReader (Firefox on the accessibility bus), wasm (false: Firefox with
-// javascript.options.wasm off, which runs no WebAssembly).
-export async function launchPuppeteer(name, { screenReader = false, wasm = true } = {}) {
+// javascript.options.wasm off, which runs no WebAssembly), forcedDark (Chromium on a system in
+// dark mode, darkening every page that does not say it is drawn in its own colours, as its "auto
+// dark mode" for web contents does; without the system's dark mode, it would darken every page).
+export async function launchPuppeteer(name, { screenReader = false, wasm = true, forcedDark = false } = {}) {
   const firefox = name === "firefox";
   const options = { executablePath: findBrowser(name), headless: true, timeout: 30000 };
   let xvfb = null;
@@ -49,6 +51,7 @@ export async function launchPuppeteer(name, { screenReader = false, wasm = true 
     }
   } else {
     options.args = chromiumFlags();
+    if (forcedDark) options.args.push("--force-dark-mode", "--enable-features=WebContentsForceDark");
   }
   let browser;
   try {
@@ -62,7 +65,7 @@ export async function launchPuppeteer(name, { screenReader = false, wasm = true 
     name,
     version,
     can: { accessibility: !firefox, bus: firefox && screenReader, touch: !firefox, deviceScale: true,
-      heap: !firefox, preload: true, installability: !firefox, parsed: true },
+      heap: !firefox, preload: true, installability: !firefox, parsed: true, forcedDark: !firefox },
     async open(url, settings = {}) {
       // Each page in a profile of its own, so that no worker or cache of one test reaches the next;
       // or in the browser's own profile, which is not a private one.
@@ -187,9 +190,9 @@ class PuppeteerPage {
 
   // A first visit over a slow network: no cache, and the network's round trip and bandwidth
   // (latency in ms, download and upload in bytes a second).
-  async throttle({ latency, download, upload }) {
-    await this.page.setCacheEnabled(false);
+  async throttle({ latency, download, upload, cpu = 1 }) {
     await this.page.emulateNetworkConditions({ latency, download, upload });
+    await this.page.emulateCPUThrottling(cpu);
   }
 
   async problems() {

@@ -116,7 +116,7 @@ export async function launchWebDriver({ screenReader = false } = {}) {
     name: "webkit",
     version,
     can: { accessibility: false, bus: screenReader, touch: false, deviceScale: false, heap: false,
-      preload: false, installability: false, parsed: false },
+      preload: false, installability: false, parsed: false, forcedDark: false },
     async open(url, { width = 1024, height = 768, scale = 1, touch = false, preload = null } = {}) {
       if (scale !== 1 || touch || preload) throw new Error("WebKit's driver cannot do that");
       const page = new WebDriverPage(await session());

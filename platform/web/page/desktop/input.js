@@ -3,6 +3,7 @@
 // no press, focus or screen reader reaches them; the keys, which the page hears as a whole, ask
 // here. When input comes back, so does the keyboard focus, where it was.
 import { handOver } from "./handover.js";
+import * as manager from "./manager.js";
 
 let refused = false;
 let focusedBefore = null;
@@ -41,7 +42,10 @@ function replayNow() {
     if (!taking() && !boxUp) return;
     const done = early.shift();
     if (done.type === "click") {
-      if (done.target.isConnected && !done.target.closest("[inert]")) press(done.target, done.detail);
+      if (done.target.isConnected && !done.target.closest("[inert]")) {
+        focusAsPressed(done.focus);
+        press(done.target, done.detail);
+      }
       continue;
     }
     // A key goes to what has the focus now, as the browser would send it; what no listener of the
@@ -56,6 +60,20 @@ function replayNow() {
   }
   if (!early.length)
     for (const kept of document.querySelectorAll(".kept")) kept.classList.remove("kept");
+}
+
+// The focus where the browser gave it for an early press, or left it: on what was pressed, or
+// nowhere for a press on the desktop itself; a press on a window but on none of its controls leaves
+// the window's focus where it was, as the window's own press does.
+function focusAsPressed(focus) {
+  if (!focus || !focus.isConnected || focus.closest("[inert]")) return;
+  if (focus === document.body || focus === document.documentElement) {
+    document.activeElement?.blur();
+    return;
+  }
+  const win = focus.classList.contains("window") && manager.all().find((each) => each.element === focus);
+  if (win) manager.focusWindow(win);
+  else focus.focus({ preventScroll: true });
 }
 
 // A press as the user made it: a click of a pointer, counted as one (detail), or a key's or a

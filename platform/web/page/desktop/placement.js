@@ -1,5 +1,7 @@
 // Where windows go, and the desktop's scale: the main window at the desktop's corner, or in the
-// middle of a small screen; any other beside it where there is room, else cascaded over it; a
+// middle of a small screen; any other beside it where there is room, else over it: cascaded on a
+// pointer's desktop, and on a touch screen aligned with its top and right edge, its title bar over
+// the main window's, so that no sliver of the boxes behind is left beside its own to mis-tap; a
 // maximised window filling the desktop; and the desktop scaled down until every window that shows
 // fits the visible area both ways, each wholly in view.
 import { area } from "./dom.js";
@@ -13,6 +15,7 @@ const finger = parseFloat(style.getPropertyValue("--finger"));
 const cascade = 28; // how far each new window opens from the one before, as window managers do
 
 let opened = 0; // windows opened besides the main window, for cascading
+const aligned = new WeakSet(); // the windows that a touch screen put over the main window
 
 // Whether the main window sits in the middle of the room left around it: on a touch screen, a
 // phone's or a tablet's, and on any screen too small to hold another window beside it.
@@ -38,11 +41,26 @@ function place(win) {
     placeMain(win);
     return;
   }
-  const step = cascade * (opened++ % 6);
   const from = manager.restoredBounds(main);
-  const beside = from.left + manager.frameSize(main).width + from.width + margin + step;
-  const fits = beside + manager.outer(win).width + margin <= manager.room().width;
-  manager.setBounds(win, { left: fits ? beside : from.left + cascade + step, top: from.top + step });
+  const right = from.left + manager.frameSize(main).width + from.width;
+  const besideFits = (step) => right + margin + step + manager.outer(win).width + margin <= manager.room().width;
+  if (touchScreen.matches && !besideFits(0)) {
+    aligned.add(win);
+    alignOver(win, main);
+    return;
+  }
+  const step = cascade * (opened++ % 6);
+  manager.setBounds(win, { left: besideFits(step) ? right + margin + step : from.left + cascade + step,
+                           top: from.top + step });
+}
+
+// A window over the main window, on a touch screen: the same top and right edge, wherever the main
+// window is now; one that the user has moved stays where it was put.
+function alignOver(win, main) {
+  if (win.moved) return;
+  const from = manager.restoredBounds(main);
+  const right = from.left + manager.frameSize(main).width + from.width;
+  manager.setBounds(win, { left: right - manager.outer(win).width, top: from.top });
 }
 
 function fill(win) {
@@ -93,7 +111,10 @@ export function fit() {
   if (main) placeMain(main);
   for (const win of shown) {
     if (win.maximized) fill(win);
-    else manager.moveInView(win, margin);
+    else {
+      if (main && aligned.has(win)) alignOver(win, main);
+      manager.moveInView(win, margin);
+    }
   }
 }
 window.addEventListener("resize", fit);
