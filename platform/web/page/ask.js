@@ -4,6 +4,9 @@
 // and the program's as scripts, and its WebAssembly as a fetch, or, where the browser runs no
 // WebAssembly, the program as JavaScript alone. It names nothing itself: the start script's
 // element, which the page holds before the browser may run this one, says what they are.
+// FIXME: on a phone's slow network this costs the program a round trip after the page's first
+// files (it takes over at about 715 ms on slow 4G); preloads in the page itself save it, but take
+// bandwidth from the first paint (0.91 of a static page's time, in place of 0.85).
 (function () {
   "use strict";
   var start = document.querySelector("script[data-program]");
