@@ -18,8 +18,9 @@ MAX_EVENTS = 2000
 MAX_SECONDS = 60
 MARGIN_SECONDS = 12  # kept for the checks after the storm
 BATCH = 25
-# Done with what it was given: no thread of the program woken for this long. On a loaded machine
-# the last events may still be in hand long after the storm; it may take this long at most.
+# Done with what it was given: no thread of the program, nor of the display server, which sends it
+# its events, woken for this long. On a loaded machine the last events may still be in hand, or on
+# their way from the display server, long after the storm; it may take this long at most.
 QUIET_SECONDS = 1
 SETTLING_SECONDS = 30
 IDLE_SECONDS = 2
@@ -53,13 +54,13 @@ def wakeups(pid):
     return switches
 
 
-def settled(pid):
-    """Waits until no thread of the process has woken for QUIET_SECONDS."""
+def settled(*pids):
+    """Waits until no thread of the processes has woken for QUIET_SECONDS."""
     deadline = time.monotonic() + SETTLING_SECONDS
-    last = wakeups(pid)
+    last = [wakeups(pid) for pid in pids]
     while True:
         time.sleep(QUIET_SECONDS)
-        now = wakeups(pid)
+        now = [wakeups(pid) for pid in pids]
         if now == last:
             return
         if time.monotonic() > deadline:
@@ -130,7 +131,7 @@ def storm(desktop, fervolino):
     # AddressSanitizer keeps freed memory in quarantine: resident size means nothing there.
     if "ASAN_OPTIONS" not in os.environ:
         expect(grown < 15 * 1024, f"resident memory grew by {grown} KiB")
-    settled(program.pid)
+    settled(program.pid, desktop.server.pid)
     ticks, woken = cpu_ticks(program.pid), wakeups(program.pid)
     time.sleep(IDLE_SECONDS)
     ticks, woken = cpu_ticks(program.pid) - ticks, wakeups(program.pid) - woken
