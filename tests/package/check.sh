@@ -20,10 +20,16 @@ done
 zcat "$work/dest/usr/share/man/man6/fervolino.6.gz" | grep -q '^\.SH FILES' || fail "man page"
 zcat "$work/dest/usr/share/man/man6/fervolino.6.gz" | mandoc -Tlint -W style || fail "mandoc's lint"
 desktop-file-validate "$work/dest/usr/share/applications/$app_id.desktop"
-# Its only notes are on the reserved domain of the id, which is the example's own.
+# Its only notes are on the reserved domain of the id, which is the example's own; and, from a
+# validator older than AppStream 1.0 (Debian 12's), on its developer, which 1.0 gives a tag of its
+# own, and which the older one does not know.
 metainfo="$work/dest/usr/share/metainfo/$app_id.metainfo.xml"
-notes=$(appstreamcli validate --no-net --pedantic --format=yaml "$metainfo" | sed -n 's/^ *- tag: //p' \
-    | grep -v -x -e cid-maybe-not-rdns -e cid-contains-uppercase-letter || true)
+known=(-e 'cid-maybe-not-rdns .*' -e 'cid-contains-uppercase-letter .*')
+appstreamcli --version | grep -q 'version: 0\.' && known+=(-e 'unknown-tag developer')
+notes=$(appstreamcli validate --no-net --pedantic --format=yaml "$metainfo" \
+    | awk '/^- tag: / { if (tag) print tag, hint; tag = $3; hint = "" } /^  hint: / { hint = $2 }
+           END { if (tag) print tag, hint }' \
+    | grep -v -x "${known[@]}" || true)
 [ -z "$notes" ] || { appstreamcli validate --no-net --pedantic "$metainfo"; fail "appstream: $notes"; }
 echo "install: desktop entry, metainfo, icons and manual in place and valid"
 
