@@ -27,9 +27,18 @@ target_link_libraries(fervolino_forms PUBLIC uuid gdi32 user32)
 # The faces that stand in for those that a Windows lacks, which it would otherwise replace with ones
 # whose captions nothing tests (carried.h): the exe carries each, made from its Liberation face with
 # just the characters that the program draws in it, and the zip their licence. The compiler works
-# out those characters (export/shown.cpp), and the build reads them out of its object.
+# out those characters (export/shown.h) in the one object that the build writes here, which names
+# the program, and the build reads them out of it.
 find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-add_library(fervolino_shown OBJECT platform/win32/export/shown.cpp)
+set(shown_source ${CMAKE_CURRENT_BINARY_DIR}/shown.cpp)
+file(GENERATE OUTPUT ${shown_source} CONTENT "\
+// Written by the build (platform/win32/build.cmake): what the program draws in the carried faces.
+#include \"${FERVOLINO_PROGRAM_HEADER}\"
+#include \"platform/win32/export/shown.h\"
+
+[[gnu::section(\".shown\"), gnu::used]] constexpr auto shown = win32::shown::list<${FERVOLINO_PROGRAM}>();
+")
+add_library(fervolino_shown OBJECT ${shown_source})
 target_link_libraries(fervolino_shown PRIVATE fervolino_program)
 set(carried ${CMAKE_CURRENT_BINARY_DIR}/carried)
 set(fonts_notice ${CMAKE_CURRENT_BINARY_DIR}/LICENSE-fonts.txt)

@@ -1,5 +1,5 @@
 // The faces that the exe carries, in place of the stand-ins that a Windows lacks: each a Liberation
-// face renamed, holding just the characters that the program draws in it (export/shown.cpp, and
+// face renamed, holding just the characters that the program draws in it (export/shown.h, and
 // resources/faces.py, which makes them).
 #pragma once
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the faces that the exe carries, as TrueType: each Liberation face that a carried face
 stands in for, subset to the characters that the program draws in it and renamed (resources/
-faces.py), with its hinting, which Windows draws small text with. SHOWN, read out of shown.cpp's
+faces.py), with its hinting, which Windows draws small text with. SHOWN, read out of the shown
 object, lists for each caption drawn in a carried face that face's family, weight and stand-in, and
 the caption, each ended by a NUL (an empty list: the program draws nothing in a carried face).
 Writes into OUTPUT-FOLDER each face and faces.rc, the lines of the resource script that put them in
