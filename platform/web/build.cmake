@@ -2,9 +2,6 @@
 # loads named after a hash of its content, and beside it the same page as one file.
 find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 find_program(NODE node REQUIRED)
-# Debian's node modules (jsdom), which Debian's own node finds by itself and a node installed from
-# elsewhere only when told.
-set(debian_node_modules /usr/share/nodejs)
 # Three parts, as a driver folder keeps them: the backend's C++ here, what the browser loads in
 # page/, and what builds the site from the program in export/.
 set(web ${PROJECT_SOURCE_DIR}/platform/web)
@@ -151,8 +148,7 @@ target_link_options(fervolino-frame PRIVATE -Os -fno-exceptions -sASYNCIFY -sENV
     -sEXPORTED_FUNCTIONS=_main,_fervolino_event)
 set(first_frame ${CMAKE_CURRENT_BINARY_DIR}/first-frame.json)
 add_custom_command(OUTPUT ${first_frame}
-    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${debian_node_modules}
-        ${NODE} --no-experimental-fetch ${web_export}/first-frame.mjs ${page} ${style}
+    COMMAND ${NODE} --no-experimental-fetch ${web_export}/first-frame.mjs ${page} ${style}
         ${desktop_script} $<TARGET_FILE:fervolino-frame> ${first_frame}
     DEPENDS ${web_export}/first-frame.mjs ${page} ${style} ${desktop_script} fervolino-frame
         ${faces} VERBATIM)

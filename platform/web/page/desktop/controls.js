@@ -62,6 +62,11 @@ export function build(record) {
   win.controls.set(index, made);
 }
 
+// FIXME: Firefox tells of a frame's changes to the accessibility tree before the focus that came
+// with them, so a press's hidden button goes before its next one has the focus; Orca 48, on a
+// loaded machine, can take the next button in the removed one's place quietly and then the focus
+// for old news, and the press goes unheard. Hiding it a frame later helped Orca 48 but silenced
+// Orca 43's first press.
 export function setVisible(which, index, shown) {
   manager.get(which).controls.get(index).hidden = !shown;
 }
