@@ -24,6 +24,7 @@ BATCH = 25
 QUIET_SECONDS = 1
 SETTLING_SECONDS = 30
 IDLE_SECONDS = 2
+IDLE_TRIES = 3
 
 
 def resident_kib(pid):
@@ -40,18 +41,25 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
-def wakeups(pid):
-    """The context switches of every thread of the process so far: each time one was woken, or
-    made to give way while it ran."""
-    switches = 0
+def woken_threads(pid):
+    """The context switches of each thread of the process so far, by its name: each time one was
+    woken, or made to give way while it ran."""
+    counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
+            with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                name = f"{comm.read().strip()} ({task})"
             with open(f"/proc/{pid}/task/{task}/status") as status:
-                switches += sum(int(line.split()[1]) for line in status
-                                if line.startswith(("voluntary_ctxt", "nonvoluntary_ctxt")))
+                counts[name] = sum(int(line.split()[1]) for line in status
+                                   if line.startswith(("voluntary_ctxt", "nonvoluntary_ctxt")))
         except FileNotFoundError:
             pass  # a thread that has just ended
-    return switches
+    return counts
+
+
+def wakeups(pid):
+    """The context switches of every thread of the process so far."""
+    return sum(woken_threads(pid).values())
 
 
 def settled(*pids):
@@ -66,6 +74,26 @@ def settled(*pids):
         if time.monotonic() > deadline:
             raise Failure(f"still busy {SETTLING_SECONDS} s after the storm")
         last = now
+
+
+def idle(pid, server):
+    """Holds the settled program to no CPU time and no wakeup for IDLE_SECONDS. Idle work, a timer
+    that fires every IDLE_SECONDS or more often, wakes it in every such stretch; an event that was
+    still on its way on a loaded machine wakes it in one: a stretch with a wakeup and no CPU time
+    is measured again, IDLE_TRIES times at most, once the program and the display server have
+    settled again."""
+    for _ in range(IDLE_TRIES):
+        settled(pid, server)
+        ticks, before = cpu_ticks(pid), woken_threads(pid)
+        time.sleep(IDLE_SECONDS)
+        ticks, after = cpu_ticks(pid) - ticks, woken_threads(pid)
+        woken = {name: count - before.get(name, 0) for name, count in after.items()
+                 if count != before.get(name, 0)}
+        expect(ticks == 0, f"{ticks} CPU ticks in {IDLE_SECONDS} s idle (woken: {woken})")
+        if not woken:
+            return
+        print(f"woken in {IDLE_SECONDS} s idle, with no CPU time: {woken}")
+    raise Failure(f"woken in each of {IDLE_TRIES} stretches of {IDLE_SECONDS} s idle, the last: {woken}")
 
 
 def storm(desktop, fervolino):
@@ -131,12 +159,7 @@ def storm(desktop, fervolino):
     # AddressSanitizer keeps freed memory in quarantine: resident size means nothing there.
     if "ASAN_OPTIONS" not in os.environ:
         expect(grown < 15 * 1024, f"resident memory grew by {grown} KiB")
-    settled(program.pid, desktop.server.pid)
-    ticks, woken = cpu_ticks(program.pid), wakeups(program.pid)
-    time.sleep(IDLE_SECONDS)
-    ticks, woken = cpu_ticks(program.pid) - ticks, wakeups(program.pid) - woken
-    expect(ticks == 0 and woken == 0,
-           f"{ticks} CPU ticks and {woken} wakeups in {IDLE_SECONDS} s idle")
+    idle(program.pid, desktop.server.pid)
     print(f"alive, one photo button showing in {showing[0]}, resident memory grown by "
           f"{grown} KiB, no CPU time and no wakeup in {IDLE_SECONDS} s idle")
 
