@@ -65,8 +65,9 @@ export function build(record) {
 // FIXME: Firefox tells of a frame's changes to the accessibility tree before the focus that came
 // with them, so a press's hidden button goes before its next one has the focus; Orca 48, on a
 // loaded machine, can take the next button in the removed one's place quietly and then the focus
-// for old news, and the press goes unheard. Hiding it a frame later helped Orca 48 but silenced
-// Orca 43's first press.
+// for old news, and the press goes unheard. Hiding it a frame later helped Orca 48, but Orca 43
+// then takes the removed button for a copy of the focused one, moves its place quietly to a
+// paragraph, and on a loaded machine misses a later press.
 export function setVisible(which, index, shown) {
   manager.get(which).controls.get(index).hidden = !shown;
 }
