@@ -3,7 +3,6 @@
 // no press, focus or screen reader reaches them; the keys, which the page hears as a whole, ask
 // here. When input comes back, so does the keyboard focus, where it was.
 import { handOver } from "./handover.js";
-import * as manager from "./manager.js";
 
 let refused = false;
 let focusedBefore = null;
@@ -71,8 +70,10 @@ function focusAsPressed(focus) {
     document.activeElement?.blur();
     return;
   }
-  const win = focus.classList.contains("window") && manager.all().find((each) => each.element === focus);
-  if (win) manager.focusWindow(win);
+  // A window's own press, which makes it active and leaves its focus where it was, is its
+  // manager's, on the pointer's way down.
+  if (focus.classList.contains("window"))
+    focus.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, cancelable: true }));
   else focus.focus({ preventScroll: true });
 }
 
