@@ -73,6 +73,13 @@ def unheard(program):
     return {}
 
 
+def races(program):
+    """Whether Orca may lose a press to its race (screen_reader.RACE): Orca 48 in Firefox, which
+    tells of a press's hidden button before the focus on the next, on a loaded machine. Orca 43
+    takes them in either order, and holds the page to them on Debian 12."""
+    return getattr(program, "engine", None) == "firefox" and screen_reader.version() >= (44, 0)
+
+
 def hears_menus(program):
     """Whether a reader is told of the menus. WebKitGTK tells of the focus on a menu title only once
     something has read the menu bar, which Orca does not before a menu opens, and of the focus on
@@ -84,15 +91,20 @@ def hears_menus(program):
 def play(desktop, program, reader):
     instead = unheard(program)
 
-    def step(what, keys, texts, forbidden=()):
-        """Presses the keys, and holds what Orca says next to the texts (any of a tuple's)."""
+    def step(what, keys, texts, forbidden=(), race=False):
+        """Presses the keys, and holds what Orca says next to the texts (any of a tuple's); where
+        `race` is allowed, a silence that Orca's own race made is reported, not failed."""
         since = reader.mark()
         for key in keys:
             desktop.xdotool(*key) if isinstance(key, tuple) else desktop.xdotool("key", key)
         try:
-            said = reader.wait(instead.get(what, texts), since, forbidden)
+            said = reader.wait(instead.get(what, texts), since, forbidden, race=race)
         except screen_reader.Heard as heard:
             raise Failure(f"{what}: {heard}") from None
+        if said is None:
+            print(f"{what}: unheard: Orca put its place on the next button when the pressed one "
+                  "went, before it heard of the focus, and then took the focus for old news")
+            return []
         print(f"{what}: {' | '.join(said)}")
         return said
 
@@ -109,7 +121,7 @@ def play(desktop, program, reader):
     expect(declared == TEXTS["language"], f"the program's language is said to be {declared!r}")
     print(f"the language, on the accessibility bus: {declared}")
     for number in range(1, len(WALK)):
-        step(f"press {number}", ["space"], [BUTTON])
+        step(f"press {number}", ["space"], [BUTTON], race=races(program))
     step(f"press {len(WALK)}", ["space"], [REWARD_TITLE, REWARD_TEXT])
     step("the reward closed", close, [MAIN_TITLE, BUTTON])
 

@@ -18,6 +18,11 @@ import time
 
 # What Orca says, in its debug output: "SPEECH OUTPUT: 'text'", then its voice, if any.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:\{.*\}|\[.*\]|None)?\s*$")
+# Orca 48's race, in its debug output: a browser tells of the removal of the control that Orca is
+# on before it tells of the focus on the next one, which came with it; Orca, handling the removal
+# first, puts its place on the next control quietly, and then takes the focus on it for old news
+# and says nothing.
+RACE = ("Removed child is locus of focus", "Setting locus of focus to existing locus of focus")
 READY = "Screen reader on."
 # Orca's preferences, those of a new user but for key echo, which would say every key pressed.
 PREFERENCES = {"general": {"enableKeyEcho": False},
@@ -57,6 +62,7 @@ class Orca:
             ["/usr/bin/python3", os.path.abspath(__file__), "--run", self.log, prefs], env=env,
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.home, "stderr"), "w"))
         self.said = []
+        self.races = []  # where in what is said each race came
         self.read = 0
         self.wait([READY], timeout=timeout)
 
@@ -72,6 +78,8 @@ class Orca:
                 match = SPOKEN.search(line)
                 if match:
                     self.said.append(match.group(1).strip())
+                elif line.startswith(RACE[1]):
+                    self.races.append(len(self.said))
         if self.process.poll() is not None:
             raise Heard(f"Orca ended with status {self.process.returncode}: {self.stderr()}")
         return self.said
@@ -84,10 +92,16 @@ class Orca:
         """Where what is said next begins."""
         return len(self.utterances())
 
-    def wait(self, texts, since=0, forbidden=(), timeout=30.0, quiet=0.5):
+    def raced(self, since):
+        """Whether Orca lost a focus to its race (RACE) from `since` on, saying nothing of it."""
+        self.utterances()
+        return any(at >= since for at in self.races) and len(self.said) == since
+
+    def wait(self, texts, since=0, forbidden=(), timeout=30.0, quiet=0.5, race=False):
         """What Orca says from `since` on, once it has said every text of `texts` (or, for a
         tuple, any of its texts), each within an utterance, and then nothing for `quiet` seconds;
-        it fails on silence, and on any text of `forbidden` said from `since` on."""
+        it fails on silence, and on any text of `forbidden` said from `since` on. Where `race`
+        is allowed, a silence that Orca's race made ends the wait, with nothing said (None)."""
         def heard(text, said):
             return any(one in line for one in (text if isinstance(text, tuple) else (text,))
                        for line in said)
@@ -98,6 +112,8 @@ class Orca:
             missing = [text for text in texts if not heard(text, said)]
             if not missing:
                 break
+            if race and self.raced(since):
+                return None
             if time.monotonic() > deadline:
                 raise Heard(f"Orca did not say {missing!r}; it said {said!r}")
             time.sleep(0.05)
@@ -132,6 +148,7 @@ class SpeechLog:
 
     def __init__(self, path):
         self.file = open(path, "w", encoding="utf-8")
+        self.racing = False  # the race's first half seen, since the last key or utterance
         # All of it as well, where FERVOLINO_ORCA_DEBUG names a file for it, to see why Orca said
         # what it said.
         whole = os.environ.get("FERVOLINO_ORCA_DEBUG")
@@ -145,6 +162,14 @@ class SpeechLog:
         if "SPEECH OUTPUT:" in text:
             self.file.write(text.replace("\n", " ").rstrip() + "\n")
             self.file.flush()
+        elif RACE[1] in text and self.racing:
+            # The race's second half, after its first: noted as a line of its own.
+            self.file.write(RACE[1] + "\n")
+            self.file.flush()
+        if RACE[0] in text:
+            self.racing = True
+        elif any(ends in text for ends in ("SPEECH OUTPUT:", "KEY_PRESSED_EVENT", RACE[1])):
+            self.racing = False
 
     def write(self, text):
         self.writelines([text])

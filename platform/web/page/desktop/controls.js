@@ -67,7 +67,8 @@ export function build(record) {
 // loaded machine, can take the next button in the removed one's place quietly and then the focus
 // for old news, and the press goes unheard. Hiding it a frame later helped Orca 48, but Orca 43
 // then takes the removed button for a copy of the focused one, moves its place quietly to a
-// paragraph, and on a loaded machine misses a later press.
+// paragraph, and on a loaded machine misses a later press. The Orca test reports Orca 48's race
+// where Orca's log shows it (tests/e2e/screen_reader.py).
 export function setVisible(which, index, shown) {
   manager.get(which).controls.get(index).hidden = !shown;
 }
