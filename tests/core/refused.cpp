@@ -1,36 +1,10 @@
 // Descriptions that the compiler refuses, one for each fault, chosen by REFUSE: refused.sh compiles
 // each and holds the compiler's message to naming the fault and what is at fault.
-#include "forms/description.h"
+#include "tests/core/faults.h"
 
 namespace {
 
-void handler() { }
-
-using forms::Kind;
-
-constexpr forms::Control buttons[] = {
-        {"One", Kind::CommandButton, "1", 0, 0, 100, 100, 0},
-        {"Two", Kind::CommandButton, "2", 0, 200, 100, 100, 1},
-};
-constexpr forms::Control sameName[] = {
-        {"One", Kind::CommandButton, "1", 0, 0, 100, 100, 0},
-        {"One", Kind::CommandButton, "2", 0, 200, 100, 100, 1},
-};
-constexpr forms::Control sameTab[] = {
-        {"One", Kind::CommandButton, "1", 0, 0, 100, 100, 3},
-        {"Two", Kind::CommandButton, "2", 0, 200, 100, 100, 3},
-};
-constexpr forms::MenuEntry menu[] = {
-        {"FileMenu", forms::Menu::Title, "File", ""},
-        {"EndItem", forms::Menu::Item, "&End", "Ctrl+E"},
-};
-constexpr forms::MenuEntry itemFirst[] = {{"EndItem", forms::Menu::Item, "&End", ""}};
-constexpr forms::MenuEntry badShortcut[] = {
-        {"FileMenu", forms::Menu::Title, "File", ""},
-        {"EndItem", forms::Menu::Item, "&End", "Alt+F4"},
-};
-constexpr forms::Binding toItem[] = {{"EndItem", forms::Event::Click, &handler}};
-constexpr forms::Binding toNothing[] = {{"Three", forms::Event::Click, &handler}};
+using namespace faults;
 
 #if REFUSE == 1
 constexpr forms::WindowDescription refused = {"W", "W", 100, 100, sameName, {}, {}};

@@ -5,6 +5,7 @@
 #include "forms/program.h"
 #include "forms/wrap.h"
 #include "platform/null/null.h"
+#include "tests/core/faults.h"
 
 #include <gtest/gtest.h>
 
@@ -148,34 +149,7 @@ TEST(Shortcuts, OnlyCtrlAndACapitalLetterIsBuilt)
 }
 
 // The one check of a description: each fault, refused by name.
-void handler() { }
-
-constexpr forms::Control twoButtons[] = {
-        {"One", Kind::CommandButton, "1", 0, 0, 100, 100, 0},
-        {"Two", Kind::CommandButton, "2", 0, 200, 100, 100, 1},
-};
-constexpr forms::Control sameName[] = {
-        {"One", Kind::CommandButton, "1", 0, 0, 100, 100, 0},
-        {"One", Kind::CommandButton, "2", 0, 200, 100, 100, 1},
-};
-constexpr forms::Control sameTab[] = {
-        {"One", Kind::CommandButton, "1", 0, 0, 100, 100, 3},
-        {"Two", Kind::CommandButton, "2", 0, 200, 100, 100, 3},
-};
-constexpr forms::MenuEntry menu[] = {
-        {"FileMenu", forms::Menu::Title, "File", ""},
-        {"EndItem", forms::Menu::Item, "&End", "Ctrl+E"},
-};
-constexpr forms::MenuEntry itemFirst[] = {
-        {"EndItem", forms::Menu::Item, "&End", ""},
-};
-constexpr forms::MenuEntry badShortcut[] = {
-        {"FileMenu", forms::Menu::Title, "File", ""},
-        {"EndItem", forms::Menu::Item, "&End", "Alt+F4"},
-};
-constexpr forms::Binding toItem[] = {{"EndItem", forms::Event::Click, &handler}};
-constexpr forms::Binding toNothing[] = {{"Three", forms::Event::Click, &handler}};
-constexpr forms::Binding noHandler[] = {{"One", forms::Event::Click, nullptr}};
+using namespace faults;
 
 struct CheckCase
 {
@@ -186,21 +160,21 @@ struct CheckCase
 };
 
 const CheckCase checkCases[] = {
-        {"a sound window", {"W", "W", 100, 100, twoButtons, menu, toItem}, forms::Fault::None, ""},
+        {"a sound window", {"W", "W", 100, 100, buttons, menu, toItem}, forms::Fault::None, ""},
         {"two controls of one name",
          {"W", "W", 100, 100, sameName, {}, {}},
          forms::Fault::NameTwice,
          "One"},
         {"a binding to no control",
-         {"W", "W", 100, 100, twoButtons, {}, toNothing},
+         {"W", "W", 100, 100, buttons, {}, toNothing},
          forms::Fault::BindingToNothing,
          "Three"},
         {"a binding without a handler",
-         {"W", "W", 100, 100, twoButtons, {}, noHandler},
+         {"W", "W", 100, 100, buttons, {}, noHandler},
          forms::Fault::NoHandler,
          "One"},
         {"a menu item without a handler",
-         {"W", "W", 100, 100, twoButtons, menu, {}},
+         {"W", "W", 100, 100, buttons, menu, {}},
          forms::Fault::ItemUnbound,
          "EndItem"},
         {"two controls with one tab index",
@@ -208,11 +182,11 @@ const CheckCase checkCases[] = {
          forms::Fault::TabIndexTwice,
          "Two"},
         {"a menu item before any title",
-         {"W", "W", 100, 100, twoButtons, itemFirst, toItem},
+         {"W", "W", 100, 100, buttons, itemFirst, toItem},
          forms::Fault::ItemBeforeTitle,
          "EndItem"},
         {"a shortcut that not every backend builds",
-         {"W", "W", 100, 100, twoButtons, badShortcut, toItem},
+         {"W", "W", 100, 100, buttons, badShortcut, toItem},
          forms::Fault::UnbuildableShortcut,
          "EndItem"},
 };

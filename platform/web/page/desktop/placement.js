@@ -42,7 +42,7 @@ function place(win) {
     return;
   }
   const from = manager.restoredBounds(main);
-  const right = from.left + manager.frameSize(main).width + from.width;
+  const right = rightEdge(main);
   const besideFits = (step) => right + margin + step + manager.outer(win).width + margin <= manager.room().width;
   if (touchScreen.matches && !besideFits(0)) {
     aligned.add(win);
@@ -58,9 +58,14 @@ function place(win) {
 // window is now; one that the user has moved stays where it was put.
 function alignOver(win, main) {
   if (win.moved) return;
-  const from = manager.restoredBounds(main);
-  const right = from.left + manager.frameSize(main).width + from.width;
-  manager.setBounds(win, { left: right - manager.outer(win).width, top: from.top });
+  manager.setBounds(win, { left: rightEdge(main) - manager.outer(win).width,
+                           top: manager.restoredBounds(main).top });
+}
+
+// Where a window's frame ends on the right, as it is or would be restored.
+function rightEdge(win) {
+  const from = manager.restoredBounds(win);
+  return from.left + manager.frameSize(win).width + from.width;
 }
 
 function fill(win) {
